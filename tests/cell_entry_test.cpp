@@ -222,15 +222,12 @@ TEST(CellEntry, AFullGridIsFinishedOnlyWhenItKeepsEveryRule) {
       if (!c.first_erased) continue;
       ASSERT_TRUE(m.txthint.text().starts_with("  numero errato"));
       place(m, cell, 0);
+      ASSERT_EQ(m.txthint.text(), " ");
     }
     for (int i = 0; i < 81; ++i) {
       const bool placed = i == c.last.first || (!c.first_erased && std::any_of(c.first.begin(), c.first.end(),
                                                                                [i](const auto& f) { return f.first == i; }));
       if (!placed) place(m, i, s.solution(i));
-    }
-    // The sum checks of the entries after the wrong digit appended their cuts to its line.
-    if (c.first_erased) {
-      ASSERT_TRUE(m.txthint.text().starts_with("  numero errato - ")) << m.txthint.text();
     }
     s.rt.clock = 103.07f;
     ASSERT_EQ(has_char(m.Text2[c.last.first].text(), static_cast<char>('0' + c.last.second)), c.candidate);
@@ -301,6 +298,76 @@ TEST(CellEntry, RowConflictInPlayTakesTheDigitBackOut) {
   EXPECT_EQ(m.Text2[8].text(), "123456789");
   EXPECT_EQ(m.Text2[4].text(), "123456789");
   EXPECT_EQ(m.esposti, 0);
+}
+
+// What cell entry says of a digit on the hint line describes the board as it is: a digit taken
+// back at once is told with the cell that made it go, until the next entry (a cell that holds
+// another digit, a wrong one, makes none go by the candidates it had); "numero errato" stays
+// while a digit that was entered so is on the board, and goes once none is (erased, or put right
+// by a digit typed over it). A line that cell entry did not write stays.
+TEST(CellEntry, TheHintLineTellsTheDigitsThatEntryRefusesOnlyWhileTheyMatter) {
+  struct Step {
+    int cell;
+    int digit;                   // 0 erases
+    const char* cut = nullptr;   // instead: the cell's candidates cut to this by hand
+    const char* hint = nullptr;  // the hint line afterwards; nullptr: not checked
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::string r1c5;  // its digit at the end
+  };
+  constexpr const char* kWrong = "  numero errato";
+  // On a board without cages r1c2 cut to "12345689" takes a 7 as "numero errato": it stays, and
+  // its row keeps 7 as a candidate.
+  const Step cut7{1, 0, "12345689"};
+  const Step wrong7{1, 7, nullptr, kWrong};
+  const std::vector<Case> cases = {
+      {"a row peer whose only candidate is the digit",
+       {{8, 0, "5"}, {4, 5, nullptr, "  cifra rifiutata: il 5 è l'unico candidato di r1c9, nella stessa riga"}}},
+      {"a row peer that holds the digit, r1c5 given it back by hand",
+       {{1, 7}, {4, 0, "123456789"}, {4, 7, nullptr, "  cifra rifiutata: il 7 è già in r1c2, nella stessa riga"}}},
+      {"the refusal goes with the next entry", {{8, 0, "5"}, {4, 5}, {40, 3, nullptr, " "}}},
+      {"a row peer holding a wrong digit over its old only candidate",
+       {{1, 0, "9"}, {1, 7, nullptr, kWrong}, {4, 9, nullptr, kWrong}},
+       "9"},
+      {"a wrong digit erased", {cut7, wrong7, {1, 0, nullptr, " "}}},
+      {"a right digit typed over a wrong one", {cut7, wrong7, {1, 3, nullptr, " "}}},
+      {"a wrong digit left when another is erased",
+       {cut7, wrong7, {50, 0, "1234"}, {50, 9, nullptr, kWrong}, {1, 0, nullptr, kWrong}, {40, 3, nullptr, kWrong},
+        {50, 0, nullptr, " "}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Started s;
+    Main& m = *s.m;
+    m.nuovo_schema();
+    for (size_t k = 0; k < c.steps.size(); ++k) {
+      SCOPED_TRACE("step " + std::to_string(k + 1));
+      const Step& st = c.steps[k];
+      if (st.cut) {
+        m.Text2[st.cell].set_text(st.cut);
+        continue;
+      }
+      place(m, st.cell, st.digit);
+      if (st.hint) {
+        EXPECT_EQ(m.txthint.text(), st.hint);
+        EXPECT_TRUE(m.txthint.visible() || std::string(st.hint) == " ");
+      }
+    }
+    // A digit taken back leaves nothing behind.
+    EXPECT_EQ(m.Text1[4].text(), c.r1c5);
+    if (std::string(c.what).starts_with("a row peer whose")) EXPECT_EQ(m.esposti, 0);
+  }
+  // A hint's own line is not cell entry's to take.
+  Started s;
+  Main& m = *s.m;
+  m.nuovo_schema();
+  m.Text2[1].set_text("12345689");
+  place(m, 1, 7);
+  m.txthint.set_text("SINGOLO NASCOSTO 4 in r5c5");
+  place(m, 1, 0);
+  EXPECT_EQ(m.txthint.text(), "SINGOLO NASCOSTO 4 in r5c5");
 }
 
 // In the player's own play a digit kept in spite of a conflict leaves no peer and no cage mate

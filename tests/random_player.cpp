@@ -711,6 +711,8 @@ std::string Player::play(const Event& e) {
     return "the hint line tells the fault of a full grid that is not on the board: " + hint;
   if (w.finito && (tells_fault || hint.starts_with("  numero errato")))
     return "the hint line tells an error of a finished grid: " + hint;
+  if (hint.starts_with("  numero errato") && wrong_placed_.empty())
+    return "the hint line tells a wrong digit that is no longer on the board: " + hint;
   if (valid && !complete_before && digits() != digits_before && rt().beeps - beeps_before != 1)
     return "the completed grid was reported " + std::to_string(rt().beeps - beeps_before) + " times";
   if (complete_before && rt().beeps != beeps_before) return "a finished grid was reported again";

@@ -13,8 +13,10 @@ namespace ks {
 
 namespace {
 // What cell entry writes on the hint line: a digit outside its cell's candidates (the sum check
-// may append its cuts to it), and a full grid that breaks a rule (the fault follows).
+// may append its cuts to it), a digit taken back at once (the reason follows), and a full grid
+// that breaks a rule (the fault follows).
 constexpr std::string_view kWrongDigit = "  numero errato";
+constexpr std::string_view kRefusedDigit = "  cifra rifiutata: ";
 constexpr std::string_view kFaultyFullGrid = "schema completo, ma con errori: ";
 
 bool is_digit_text(const std::string& t) { return t.size() == 1 && t[0] >= '1' && t[0] <= '9'; }
@@ -74,13 +76,21 @@ void Main::Text1_Change(int Index) {
     return;
   }
   shown_digit[Index] = now;
+  // An entry decides afresh whether the cell's digit is a wrong one; a bulk fill puts back what
+  // a snapshot held, a wrong digit included.
+  if (!ins_dati) wrong_entry[Index] = '\0';
 
   // 1. Count the filled cells.
   esposti += (now.empty() ? 0 : 1) - (had_digit ? 1 : 0);
   set_number_text(txtesposti, esposti);
   set_number_text(txtvuoti, 81 - esposti);
-  // A grid with an empty cell is not finished, however it was before, and the fault of the full
-  // grid it was is no longer on the board.
+  // What cell entry said of an earlier entry goes once it no longer describes the board: a
+  // digit taken back is told until the next entry, a wrong digit while one stands, the fault of
+  // a full grid while the grid is full.
+  if (const std::string& line = txthint.text();
+      line.starts_with(kRefusedDigit) || (line.starts_with(kWrongDigit) && !wrong_entry_on_board()))
+    txthint.set_text(" ");
+  // A grid with an empty cell is not finished, however it was before.
   if (esposti < kCells) {
     finito = false;
     if (txthint.text().starts_with(kFaultyFullGrid)) txthint.set_text(" ");
@@ -164,6 +174,7 @@ void Main::Text1_Change(int Index) {
   if (!now.empty() && !has_candidate(Index, d)) {
     txthint.set_visible(true);
     txthint.set_text(std::string(kWrongDigit));
+    wrong_entry[Index] = d;
     if (incongruenza) log_append(" IMPOSSIBILE, numero già presente nel dominio");
     problema = true;
     kept_digit();
@@ -203,6 +214,9 @@ void Main::Text1_Change(int Index) {
       const bool odd = bits & kOddCandidates;
       const std::string& cand = Text2[c].text();
       if (odd ? cand.size() == 1 && cand[0] == d : bits == bit) {
+        // A filled peer clashes by its own digit. One that holds another digit, kept as a
+        // "numero errato", still has the candidates it had before, and they rule nothing out.
+        if (const std::string& held = Text1[c].text(); !held.empty() && held[0] != d) continue;
         if (conflict < 0) {
           conflict = c;
           where = k < 8 ? UnitKind::Row : k < 16 ? UnitKind::Column : UnitKind::Box;
@@ -228,7 +242,13 @@ void Main::Text1_Change(int Index) {
             kept_digit();
             return;
           }
-          Text1[Index].set_text("");  // the erasure gives the candidates back
+          // The digit is taken back at once (the erasure gives the candidates back), and the
+          // player is told why it vanished.
+          Text1[Index].set_text("");
+          txthint.set_visible(true);
+          txthint.set_text(std::string(kRefusedDigit) + "il " + now +
+                           (Text1[conflict].text() == now ? " è già in " : " è l'unico candidato di ") +
+                           rc(conflict) + ", nella stessa riga");
           return;
         case UnitKind::Column:
           if (incongruenza) log_line(" IMPOSSIBILE");
@@ -273,6 +293,14 @@ void Main::Text1_Change(int Index) {
   }
 
   completion_check();
+}
+
+bool Main::wrong_entry_on_board() const {
+  for (int i = 0; i < kCells; ++i) {
+    const std::string& digit = Text1[i].text();
+    if (wrong_entry[i] != '\0' && digit.size() == 1 && digit[0] == wrong_entry[i]) return true;
+  }
+  return false;
 }
 
 // 12. The completed grid.

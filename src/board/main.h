@@ -406,6 +406,10 @@ class Main {
   // The digit each box held when cell entry last accepted a change (so that an erasure knows
   // what to give back and a refused text can be put back).
   std::array<std::string, kCells> shown_digit;
+  // The digit cell entry kept in each cell although it was no candidate there ("numero errato"),
+  // '\0' for none: the hint line tells a wrong digit only while one of them stands.
+  std::array<char, kCells> wrong_entry{};
+  bool wrong_entry_on_board() const;
   // An erased digit goes back to its cage: remaining sum, empty-cell count and cell list.
   void give_back_to_cage(int cell, int digit);
   // Cell entry's last step: once all 81 cells hold a digit, the time; a grid that keeps every

@@ -363,6 +363,39 @@ class PlayWindowTest : public QObject {
     QVERIFY(w_->main_window().grab().save(shot("full_wrong_finished.png")));
   }
 
+  // A wrong digit typed where it is a candidate leaves a row peer one candidate: the right digit
+  // that this rules out vanishes as it is typed, and the hint line names the cell that made it
+  // go, until the next entry. A digit that is no candidate is "numero errato" until it is erased.
+  void aDigitTheBoardRefusesIsTold() {
+    const auto p = puzzle("dt-1");
+    w_->load(p);
+    auto* hint = w_->find<QLineEdit>(QStringLiteral("txthint"));
+    const auto type_at = [this](int cell, char digit) {
+      QTest::mouseClick(w_->cell("Text1", cell), Qt::LeftButton);
+      type_keys(QString(QChar(digit)));
+    };
+    type_at(7, '5');  // r1c8: a candidate, not its digit; r1c9 keeps only the 6
+    for (int i = 0; i < 6; ++i) type_at(i, p.solution[static_cast<size_t>(i)]);
+    QCOMPARE(p.solution[6], '6');
+    type_at(6, '6');
+    QTRY_COMPARE(hint->text(), QStringLiteral("  cifra rifiutata: il 6 è l'unico candidato di r1c9, nella stessa riga"));
+    QVERIFY(hint->isVisible());
+    QCOMPARE(m().Text1[6].text(), std::string());
+    QVERIFY(w_->settle());
+    QVERIFY(w_->main_window().grab().save(shot("digit_taken_back.png")));
+
+    const int cell = 40;
+    char wrong = '1';
+    while (m().Text2[cell].text().find(wrong) != std::string::npos) ++wrong;
+    type_at(cell, wrong);
+    QTRY_VERIFY(hint->text().startsWith(QStringLiteral("  numero errato")));
+    QCOMPARE(m().Text1[cell].text(), std::string(1, wrong));
+    QVERIFY(w_->settle());
+    QVERIFY(w_->main_window().grab().save(shot("numero_errato.png")));
+    QTest::keyClick(w_->cell("Text1", cell), Qt::Key_Delete);
+    QTRY_COMPARE(hint->text(), QStringLiteral(" "));
+  }
+
   // The solve button on a loaded puzzle: the grid solved, its rating on the hint line and the
   // level boxes, the solve time, the log window shown.
   void theSolveButtonSolvesAndRates() {
