@@ -1,12 +1,14 @@
 // The runtime services on Qt.
 #include "qt_runtime.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -48,6 +50,39 @@ bool print_widget(QPrinter& printer, QWidget& w) {
   return p.end() && printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
 }
 
+// The save dialog. Qt checks the name for an existing file and asks before it is replaced; the
+// name is completed first (with_filter_suffix, after the filter chosen last), so the question is
+// about the file that will be written. A name that is an existing folder stays as typed: the
+// dialog goes into it.
+class SaveDialog : public QFileDialog {
+ public:
+  SaveDialog(QWidget* parent, const QString& filter, const QString& required_ending)
+      : QFileDialog(parent, QString(), QString(), filter), required_ending_(required_ending) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+  }
+
+  void accept() override {
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = selectedFiles().value(0);
+    if (edit && !typed.isEmpty() && !QFileInfo(typed).isDir()) {
+      const QString full = with_filter_suffix(typed, selectedNameFilter(), required_ending_);
+      if (full != typed && full.startsWith(typed)) {
+        // A file picked in the list would stand before the typed name: the name is what counts.
+        for (const char* view : {"listView", "treeView"})
+          if (auto* v = findChild<QAbstractItemView*>(QLatin1String(view)); v && v->selectionModel())
+            v->selectionModel()->clearSelection();
+        edit->setText(edit->text() + full.mid(typed.size()));
+      }
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  QString required_ending_;
+};
+
 }  // namespace
 
 QString qt_file_filter(const std::string& filter) {
@@ -68,8 +103,11 @@ QString qt_file_filter(const std::string& filter) {
   return out.join(QStringLiteral(";;"));
 }
 
-QString with_filter_suffix(const QString& file, const QString& selected_filter) {
-  if (file.isEmpty() || QFileInfo(file).fileName().contains(QLatin1Char('.'))) return file;
+QString with_filter_suffix(const QString& file, const QString& selected_filter,
+                           const QString& required_ending) {
+  if (file.isEmpty()) return file;
+  if (!required_ending.isEmpty()) return file.endsWith(required_ending) ? file : file + required_ending;
+  if (QFileInfo(file).fileName().contains(QLatin1Char('.'))) return file;
   const qsizetype open = selected_filter.lastIndexOf(QLatin1Char('('));
   const qsizetype close = selected_filter.lastIndexOf(QLatin1Char(')'));
   if (open < 0 || close < open) return file;
@@ -155,16 +193,20 @@ std::string QtRuntime::ShowOpen(const std::string& filter) {
   return local_path(file);
 }
 
-std::string QtRuntime::ShowSave(const std::string& filter) {
+std::string QtRuntime::ShowSave(const std::string& filter, const std::string& ending) {
   end_if_asked();
   const QString qt_filter = qt_file_filter(filter);
-  QString selected = qt_filter.section(QStringLiteral(";;"), 0, 0);
-  const QString file = answer_file_dialog
-                           ? answer_file_dialog(qt_filter, true)
-                           : QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
-                                                          QString(), qt_filter, &selected);
+  const QString required = QString::fromStdString(ending);
+  QString file;
+  if (answer_file_dialog) {
+    const QString first_filter = qt_filter.section(QStringLiteral(";;"), 0, 0);
+    file = with_filter_suffix(answer_file_dialog(qt_filter, true), first_filter, required);
+  } else {
+    SaveDialog dialog(QApplication::activeWindow(), qt_filter, required);
+    if (dialog.exec() == QDialog::Accepted) file = dialog.selectedFiles().value(0);
+  }
   end_if_asked();
-  return local_path(with_filter_suffix(file, selected));
+  return local_path(file);
 }
 
 PrintOutcome QtRuntime::PrintForm(Form& form) {

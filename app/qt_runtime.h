@@ -28,7 +28,9 @@ class QtRuntime : public Runtime {
   float Timer() override;
   double timeGetTime() override;
   std::string ShowOpen(const std::string& filter) override;
-  std::string ShowSave(const std::string& filter) override;
+  // The save dialog is Qt's own widget dialog, the same on every desktop; a typed name gets its
+  // ending (with_filter_suffix) before the dialog asks whether an existing file may be replaced.
+  std::string ShowSave(const std::string& filter, const std::string& ending) override;
   // Asks for a printer and prints an image of the form's window, fitted to the page.
   PrintOutcome PrintForm(Form& form) override;
   std::string AppPath() override;
@@ -36,7 +38,8 @@ class QtRuntime : public Runtime {
   void Busy(bool on) override;
 
   // Answers the file dialogs in place of the user (tests: a modal dialog would wait for ever).
-  // Gets the Qt filter and whether the dialog saves; returns the file name, "" for a cancel.
+  // Gets the Qt filter and whether the dialog saves; returns the file name as typed, "" for a
+  // cancel. A save's name then gets its ending as in the dialog, without the question.
   std::function<QString(const QString& filter, bool save)> answer_file_dialog;
   // Runs at every yield that lets events run (tests: the window tests check the board index
   // there). Unset in the program.
@@ -69,7 +72,9 @@ QString qt_file_filter(const std::string& filter);
 
 // A name typed into the save dialog without any extension gets the one of the chosen filter
 // ("description (*.sa+)"): "schema" -> "schema.sa+". A name with an extension stands as typed,
-// and so does any name under a filter of any file.
-QString with_filter_suffix(const QString& file, const QString& selected_filter);
+// and so does any name under a filter of any file. A required ending (".txt") is added to any
+// name that does not end with it: "game1.sc+" -> "game1.sc+.txt".
+QString with_filter_suffix(const QString& file, const QString& selected_filter,
+                           const QString& required_ending = QString());
 
 }  // namespace ks::view

@@ -2,8 +2,14 @@
 // back before and during play, hand-written files, every refused file, cancelled dialogs,
 // unknown names, failed writes, and damaged files through every reader.
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,10 +33,13 @@ using test::load_layout;
 using test::puzzles;
 using test::Started;
 
-constexpr const char* kFileError = "errore nel salvataggio";
+constexpr const char* kSaveError = "errore nel salvataggio";
+constexpr const char* kOpenError = "impossibile aprire il file";
 constexpr const char* kNoPuzzle = "nessun schema caricato";
 constexpr const char* kOpenNames = "si possono aprire solo i file che finiscono con sa+, sc+, sav o txt";
 constexpr const char* kSaveNames = "si può salvare solo con un nome che finisce con sa+, sas o sc+";
+constexpr const char* kNeedsRoot =
+    "the cases of an unprivileged user need the tests to run as root, to drop to uid 65534";
 constexpr const char* kDigitsQuestion = "Abbandonare lo schema in corso? Le cifre inserite andranno perse.";
 
 // The 81 cell fields of a board: a digit, or the candidates of an empty cell; for "sc+"
@@ -91,7 +100,64 @@ class Files : public ::testing::Test {
     dir = test::temp_path("ks_files_");
     fs::create_directories(dir);
   }
-  void TearDown() override { fs::remove_all(dir); }
+  // A test may leave a folder without write permission: it is opened again first.
+  void TearDown() override {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (it->is_directory(ec) && !it->is_symlink(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir, ec);
+  }
+
+  // Runs `command` as an unprivileged user (uid and gid 65534) and returns the messages it
+  // showed. The superuser may write files that the system guards from the player, so a test of
+  // those runs the command in a child process that drops to that user and hands the messages
+  // back through a pipe, each closed by a NUL. The tests run as root; see the callers for runs
+  // that do not.
+  std::vector<std::string> as_user(const std::function<void()>& command) {
+    fs::permissions(dir, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return {"pipe: " + std::to_string(errno)};
+    const pid_t child = ::fork();
+    if (child < 0) {
+      ::close(pipe_ends[0]);
+      ::close(pipe_ends[1]);
+      return {"fork: " + std::to_string(errno)};
+    }
+    if (child == 0) {
+      ::close(pipe_ends[0]);
+      constexpr uid_t kNobody = 65534;
+      std::string out;
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+        out = "cannot drop to uid 65534";
+      } else if (::access(dir.c_str(), X_OK) != 0) {
+        out = "uid 65534 cannot reach " + dir.string();
+      } else {
+        s.rt.messages.clear();
+        command();
+        for (const std::string& message : s.rt.messages) out += message + '\0';
+      }
+      for (size_t at = 0; at < out.size();) {
+        const ssize_t n = ::write(pipe_ends[1], out.data() + at, out.size() - at);
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
+      }
+      ::_exit(0);
+    }
+    ::close(pipe_ends[1]);
+    std::string in;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipe_ends[0], buf, sizeof buf)) > 0;) in.append(buf, static_cast<size_t>(n));
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {"the child process failed"};
+    std::vector<std::string> messages;
+    for (size_t end; (end = in.find('\0')) != std::string::npos; in.erase(0, end + 1))
+      messages.push_back(in.substr(0, end));
+    return messages;
+  }
 
   std::string path(const std::string& name) const { return (dir / name).string(); }
   void write(const std::string& name, const std::string& bytes) const {
@@ -167,7 +233,7 @@ TEST_F(Files, EveryFormatReadsBackWhatItWroteBeforeAndDuringPlay) {
       save("p.sa+");
       save("p.sc+");
       save("p.sas");
-      export_as("p");
+      export_as("p.txt");
       ASSERT_TRUE(s.rt.messages.empty()) << s.rt.messages[0];
       EXPECT_EQ(bytes("p.sa+"), p.layout + "\r\n");
       EXPECT_EQ(bytes("p.sc+"), p.layout + "\r\n" + fields + "\r\n");
@@ -392,7 +458,7 @@ TEST_F(Files, ASplitCageOpensWithTheContiguityWarning) {
   EXPECT_EQ(m.chiamante, "manuale");
 }
 
-// Each file the readers refuse: the message says why, and the board is reset, whatever was on it.
+// Each file the readers refuse: the message says why, and the game stays as it was.
 TEST_F(Files, RefusedFilesLeaveTheGameAsItWasAndSayWhy) {
   const std::string fields81 = [] {
     std::string f;
@@ -450,7 +516,6 @@ TEST_F(Files, RefusedFilesLeaveTheGameAsItWasAndSayWhy) {
       {"nocage.txt", "123 4 \r\n", bad + "nessun gruppo"},
       {"shifted.txt", " 23 12 15,0102;\r\n",
        bad + "la somma del 1° gruppo (\"12 15\") non è un numero intero da -999 a 999"},
-      {"large.sa+", std::string(kMaxPuzzleFileBytes + 1, ' '), kFileError},
   };
   // The game in progress: a library puzzle with digits placed, the pencil marks on, the clock
   // running.
@@ -483,15 +548,40 @@ TEST_F(Files, RefusedFilesLeaveTheGameAsItWasAndSayWhy) {
     EXPECT_EQ(s.rt.messages, std::vector<std::string>{c.message + " (" + path(c.name) + ")"});
     expect_game_kept(fields, layout);
   }
-  // A file that is not there, and a folder in place of a file.
-  fs::create_directory(dir / "folder.sa+");
-  for (const char* name : {"missing.sa+", "folder.sa+"}) {
-    SCOPED_TRACE(name);
+  // Files that cannot be read, each made by its own step: the message says it was an open, and
+  // why. A FIFO is refused without waiting for a writer; a file without any read permission bit
+  // is refused to the superuser too; a file too large is refused by its size, unread.
+  struct Unreadable {
+    std::string name, why;
+    std::function<void(const fs::path&)> make;
+  };
+  const std::vector<Unreadable> unreadable = {
+      {"missing.sa+", "file inesistente", [](const fs::path&) {}},
+      {"nofolder/x.sa+", "file inesistente", [](const fs::path&) {}},
+      {"folder.sa+", "non è un file", [](const fs::path& f) { fs::create_directory(f); }},
+      {"fifo.sa+", "non è un file", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); }},
+      {"noread.sa+", "permesso negato",
+       [](const fs::path& f) {
+         std::ofstream(f) << "15,0102;\r\n";
+         fs::permissions(f, fs::perms::none);
+       }},
+      {"large.sa+", "file troppo grande per essere uno schema",
+       [](const fs::path& f) { std::ofstream(f) << std::string(kMaxPuzzleFileBytes + 1, ' '); }},
+      {"huge.sa+", "file troppo grande per essere uno schema",
+       [](const fs::path& f) {
+         std::ofstream(f) << "15,0102;\r\n";
+         fs::resize_file(f, 50 << 20);
+       }},
+  };
+  for (const Unreadable& u : unreadable) {
+    SCOPED_TRACE(u.name);
     start_game();
     const std::string fields = fields_of(m), layout = m.cage_line();
+    u.make(dir / u.name);
     s.rt.messages.clear();
-    open(name);
-    EXPECT_EQ(s.rt.messages, std::vector<std::string>{std::string(kFileError) + " (" + path(name) + ")"});
+    open(u.name);
+    EXPECT_EQ(s.rt.messages,
+              std::vector<std::string>{std::string(kOpenError) + " (" + path(u.name) + "): " + u.why});
     expect_game_kept(fields, layout);
   }
 }
@@ -520,35 +610,64 @@ TEST_F(Files, ACancelledDialogOrANameOfNoReadableFormatChangesNothing) {
   EXPECT_TRUE(s.rt.open_answers.empty());
 }
 
-// A write that fails or is refused leaves every file as it was and tells the player; a write
-// that succeeds replaces the old file whole.
+// A write that fails or is refused leaves every file as it was, no temporary file behind, and
+// tells the player which file and why. The cases of `user` run as an unprivileged user (see
+// as_user): a folder where no new file can be made, a file of another user's in a folder where
+// anybody may make one. A file without any write permission bit is refused to the superuser too.
 TEST_F(Files, SavesThatCannotWriteLeaveTheFilesAsTheyWere) {
   load_layout(m, puzzles()[2].layout);
-  write("keep.txt", "keep\r\n");
-  write("keep.SA+", "keep\r\n");
-  write("keep", "keep\r\n");
+  fs::create_directory(dir / "shared");
+  const std::vector<std::string> kept = {"keep.txt", "keep.SA+", "keep", "protected.sa+", "protected.txt",
+                                         "shared/theirs.sa+"};
+  for (const std::string& name : kept) write(name, "keep\r\n");
   fs::create_directory(dir / "folder.sa+");
+  ASSERT_EQ(::mkfifo(path("fifo.sa+").c_str(), 0666), 0);
+  fs::create_directory(dir / "locked");
+  for (const char* name : {"protected.sa+", "protected.txt"})
+    fs::permissions(dir / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir / "locked", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  fs::permissions(dir / "shared", fs::perms::all);
   const std::vector<std::string> before = listing();
+  const auto failed = [this](const std::string& name, const std::string& why) {
+    return std::string(kSaveError) + " (" + path(name) + "): " + why;
+  };
   struct Case {
     std::string name, message;
+    bool user = false;
   };
   const std::vector<Case> cases = {
       {"", ""},
       {"keep.txt", kSaveNames},
       {"keep.SA+", kSaveNames},
       {"keep", kSaveNames},
-      {"folder.sa+", kFileError},
-      {"missing/x.sa+", kFileError},
-      {"missing/x.sc+", kFileError},
+      {"folder.sa+", failed("folder.sa+", "è una cartella")},
+      {"missing/x.sa+", failed("missing/x.sa+", "cartella inesistente")},
+      {"missing/x.sc+", failed("missing/x.sc+", "cartella inesistente")},
+      {"protected.sa+", failed("protected.sa+", "file protetto da scrittura")},
+      {"fifo.sa+", failed("fifo.sa+", "non è un file")},
+      {"locked/new.sa+", failed("locked/new.sa+", "permesso negato"), true},
+      {"shared/theirs.sa+", failed("shared/theirs.sa+", "permesso negato"), true},
   };
   m.filetxt.set_text(" before");
+  bool skipped = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     s.rt.messages.clear();
-    save(c.name);
-    EXPECT_EQ(s.rt.messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    std::vector<std::string> messages;
+    if (!c.user) {
+      save(c.name);
+      messages = s.rt.messages;
+    } else if (::geteuid() == 0) {
+      messages = as_user([&] { save(c.name); });
+    } else {
+      skipped = true;
+      continue;
+    }
+    EXPECT_EQ(messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     EXPECT_EQ(listing(), before);
-    EXPECT_EQ(bytes("keep.txt"), "keep\r\n");
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo.sa+"));
+    for (const std::string& name : kept) EXPECT_EQ(bytes(name), "keep\r\n") << name;
     EXPECT_EQ(m.filetxt.text(), " before");
   }
   // The export fails the same way.
@@ -556,17 +675,90 @@ TEST_F(Files, SavesThatCannotWriteLeaveTheFilesAsTheyWere) {
   export_as("missing/flash");
   fs::create_directory(dir / "folder.sa+.txt");
   export_as("folder.sa+");
-  EXPECT_EQ(s.rt.messages, (std::vector<std::string>{std::string(kFileError) + " (" + path("missing/flash.txt") + ")",
-                                                     std::string(kFileError) + " (" + path("folder.sa+.txt") + ")"}));
-
-  // A longer file is replaced whole by a shorter one.
-  write("old.sa+", std::string(5000, '9') + "\r\n");
-  save("old.sa+");
-  EXPECT_EQ(bytes("old.sa+"), puzzles()[2].layout + "\r\n");
+  export_as("protected.txt");
+  EXPECT_EQ(s.rt.messages, (std::vector<std::string>{failed("missing/flash.txt", "cartella inesistente"),
+                                                     failed("folder.sa+.txt", "è una cartella"),
+                                                     failed("protected.txt", "file protetto da scrittura")}));
+  EXPECT_EQ(bytes("protected.txt"), "keep\r\n");
+  if (skipped) GTEST_SKIP() << kNeedsRoot;
 }
 
+// A save writes the file the player chose: through a symbolic link the link's target, at the end
+// of a chain of links too, and a link to no file yet gets its file, the links left as links; a
+// file the user may write in a folder where no new file can be made is written in place, as an
+// unprivileged user, whether the puzzle is longer or shorter than the old bytes. A write in place
+// that fails gives the file its old bytes back (here the file size limit of the process stops
+// it). A longer file is replaced whole by a shorter one.
+TEST_F(Files, ASaveWritesTheFileThePlayerChose) {
+  load_layout(m, puzzles()[2].layout);
+  const std::string puzzle = puzzles()[2].layout + "\r\n";
+  fs::create_symlink("target.sa+", dir / "link.sa+");
+  fs::create_symlink(dir / "link.sa+", dir / "chain.sa+");
+  fs::create_symlink("made.sa+", dir / "dangling.sa+");
+  fs::create_directory(dir / "locked");
+  write("locked/long.sa+", std::string(5000, '9') + "\r\n");
+  write("locked/short.sa+", "old\r\n");
+  for (const char* name : {"locked/long.sa+", "locked/short.sa+"})
+    fs::permissions(dir / name, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::add);
+  fs::permissions(dir / "locked", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  struct Case {
+    std::string name, written;
+    bool user = false;
+  };
+  const std::vector<Case> cases = {
+      {"link.sa+", "target.sa+"},
+      {"chain.sa+", "target.sa+"},
+      {"dangling.sa+", "made.sa+"},
+      {"locked/long.sa+", "locked/long.sa+", true},
+      {"locked/short.sa+", "locked/short.sa+", true},
+  };
+  const bool root = ::geteuid() == 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.user && !root) continue;
+    if (c.written == "target.sa+") write(c.written, "old\r\n");
+    s.rt.messages.clear();
+    std::vector<std::string> messages;
+    if (c.user) {
+      messages = as_user([&] { save(c.name); });
+    } else {
+      save(c.name);
+      messages = s.rt.messages;
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    EXPECT_EQ(bytes(c.written), puzzle);
+    EXPECT_EQ(fs::is_symlink(dir / c.name), c.name != c.written);
+    EXPECT_EQ(fs::is_regular_file(dir / c.written), true);
+  }
+  if (root) {
+    write("locked/short.sa+", "old\r\n");
+    const std::vector<std::string> messages = as_user([&] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{100, 100};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      save("locked/short.sa+");
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{std::string(kSaveError) + " (" + path("locked/short.sa+") +
+                                                 "): errore di sistema n. " + std::to_string(EFBIG)});
+    EXPECT_EQ(bytes("locked/short.sa+"), "old\r\n");
+  }
+  for (const std::string& entry : listing()) EXPECT_FALSE(entry.ends_with(".tmp")) << entry;
+
+  write("old.sa+", std::string(5000, '9') + "\r\n");
+  save("old.sa+");
+  EXPECT_EQ(bytes("old.sa+"), puzzle);
+  if (!root) GTEST_SKIP() << kNeedsRoot;
+}
+
+// A board without any cage or digit is refused before the dialog, whatever the format.
 TEST_F(Files, ABoardWithoutCagesIsSavedOnlyAsAClassicGrid) {
   m.Toolbar2.on_button_click("new");
+  save("empty.sas");
+  EXPECT_EQ(s.rt.messages, std::vector<std::string>{kNoPuzzle});
+  EXPECT_EQ(s.rt.save_answers.size(), 1u);
+  s.rt.save_answers.clear();
   m.Text1[0].type("5");
   for (const char* name : {"x.sa+", "x.sc+"}) {
     s.rt.messages.clear();
@@ -687,6 +879,9 @@ TEST_F(Files, CagesEnteredAgainAndAgainAreAllSaved) {
   }
 }
 
+// The export adds ".txt" only when the name lacks it. The dialog was asked to add it; where the
+// name came back without it, the program asks before it replaces an existing file of that name:
+// "Annulla" leaves it byte for byte and the board's library box as it was.
 TEST_F(Files, TheExportAddsTxtOnlyWhenTheNameLacksIt) {
   load_layout(m, "15,0102;10,0918;");
   m.Text1[1].type("7");
@@ -696,7 +891,27 @@ TEST_F(Files, TheExportAddsTxtOnlyWhenTheNameLacksIt) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"a.txt", "b.txt"}));
   EXPECT_EQ(bytes("b.txt"), "7  15,0102;10,0918;\r\n");
   EXPECT_EQ(s.rt.last_filter, "Puzzle salvati (*.txt)|*.txt");
+  EXPECT_EQ(s.rt.last_ending, ".txt");
   EXPECT_EQ(m.filetxt.text(), "");
+  EXPECT_TRUE(s.rt.messages.empty());
+
+  write("a.txt", "keep\r\n");
+  m.txtstringa.set_text("");
+  const std::string question = path("a.txt") + " esiste già.\nVuoi sostituirlo?";
+  s.rt.answers = {MsgAnswer::Cancel};
+  export_as("a");
+  EXPECT_EQ(s.rt.messages, std::vector<std::string>{question});
+  EXPECT_EQ(bytes("a.txt"), "keep\r\n");
+  EXPECT_EQ(m.txtstringa.text(), "");
+  s.rt.messages.clear();
+  s.rt.answers = {MsgAnswer::Ok};
+  export_as("a");
+  EXPECT_EQ(s.rt.messages, std::vector<std::string>{question});
+  EXPECT_EQ(bytes("a.txt"), bytes("b.txt"));
+  EXPECT_EQ(m.txtstringa.text(), "7");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"a.txt", "b.txt"}));
+
+  s.rt.messages.clear();
   open("b.txt");
   EXPECT_EQ(s.rt.messages, std::vector<std::string>{kDigitsQuestion});
   expect_cages(m, "15,0102;10,0918;");
@@ -765,7 +980,7 @@ TEST_F(Files, AGeneratedPuzzleSavesExportsAndOpensAsItStands) {
     save("start.sa+");
     save("start.sc+");
     save("start.sas");
-    export_as("start");
+    export_as("start.txt");
     // During play: digits right and one wrong, a cage completed or not.
     for (int i = seed % 5; i < kCells; i += 5) m.Text1[i].type(solution.substr(static_cast<size_t>(i), 1));
     m.Text1[seed % 5 + 2].type(solution[static_cast<size_t>(seed % 5 + 2)] == '9' ? "1" : "9");
@@ -774,7 +989,7 @@ TEST_F(Files, AGeneratedPuzzleSavesExportsAndOpensAsItStands) {
     const std::string fields = fields_of(m);
     save("play.sc+");
     save("play.sa+");
-    export_as("play");
+    export_as("play.txt");
     ASSERT_TRUE(s.rt.messages.empty()) << s.rt.messages[0];
     EXPECT_EQ(bytes("start.sas"), start_fields + "\r\n");
 
@@ -898,7 +1113,8 @@ TEST_F(Files, DamagedFilesAreReadOrRefusedCleanly) {
     open(name);
     if (refused()) {
       ASSERT_EQ(s.rt.messages.size(), 1u);
-      EXPECT_TRUE(s.rt.messages[0].starts_with("schema non valido: ") || s.rt.messages[0].starts_with(kFileError))
+      EXPECT_TRUE(s.rt.messages[0].starts_with("schema non valido: ") ||
+                  s.rt.messages[0].starts_with(kOpenError))
           << s.rt.messages[0];
       EXPECT_EQ(fields_of(m), fields);
       EXPECT_EQ(m.cage_line(), before);

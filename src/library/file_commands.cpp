@@ -1,6 +1,8 @@
 // The file commands of the main window: open a puzzle file, save the board into one, and the
 // one-line export of the board ("salva per flash").
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "board/main.h"
 #include "library/puzzle_files.h"
@@ -9,7 +11,27 @@
 namespace ks {
 
 namespace {
-constexpr const char* kFileError = "errore nel salvataggio";
+
+constexpr const char* kSaveError = "errore nel salvataggio";
+constexpr const char* kOpenError = "impossibile aprire il file";
+constexpr const char* kNoPuzzle = "nessun schema caricato";
+
+// Writes the file, or tells the player that it could not and why.
+bool write_or_tell(Runtime& rt, const std::string& name, const std::vector<std::string>& lines) {
+  const std::string why = write_text_file(name, lines);
+  if (why.empty()) return true;
+  rt.MsgBox(std::string(kSaveError) + " (" + name + "): " + why, MsgButtons::Ok);
+  return false;
+}
+
+// Whether a save to `name` would replace a file: anything there but a folder, a dangling link
+// too (it would get its file).
+bool replaces_a_file(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(name, ec)) && !fs::is_directory(name, ec);
+}
+
 }  // namespace
 
 // A file is written from closed cages only: the cage being entered closes first when its sum box
@@ -114,12 +136,13 @@ void Main::mnuopen_Click() {
     return;
   }
   std::string bytes;
-  const bool readable = read_text_file(name, bytes);
+  if (const std::string why = read_text_file(name, bytes); !why.empty()) {
+    rt.MsgBox(std::string(kOpenError) + " (" + name + "): " + why, MsgButtons::Ok);
+    return;
+  }
   PuzzleText text;
-  const std::string why = readable ? read_puzzle_text(format, bytes, text) : "";
-  if (!readable || !why.empty()) {
-    rt.MsgBox((readable ? "schema non valido: " + why : std::string(kFileError)) + " (" + name + ")",
-              MsgButtons::Ok);
+  if (const std::string why = read_puzzle_text(format, bytes, text); !why.empty()) {
+    rt.MsgBox("schema non valido: " + why + " (" + name + ")", MsgButtons::Ok);
     return;
   }
   if (!may_discard_game()) return;
@@ -134,38 +157,42 @@ void Main::mnuopen_Click() {
   warn_impossible_sums();
 }
 
+// A board without any cage or digit has nothing to save: it is refused before the dialog.
 void Main::mnusave_Click() {
   if (const std::string why = open_cage_refusal(); !why.empty()) {
     rt.MsgBox(why, MsgButtons::Ok);
     return;
   }
-  const std::string name = rt.ShowSave(kSaveFilter);
+  const std::string cages = cage_line();
+  const auto empty = [](const TextBox& box) { return box.text().empty(); };
+  if (cages.empty() && std::all_of(Text1.begin(), Text1.end(), empty)) {
+    rt.MsgBox(kNoPuzzle, MsgButtons::Ok);
+    return;
+  }
+  const std::string name = rt.ShowSave(kSaveFilter, "");
   if (name.empty()) return;
   std::vector<std::string> lines;
   switch (file_format(name)) {
-    case FileFormat::SaPlus: lines = {cage_line()}; break;
+    case FileFormat::SaPlus: lines = {cages}; break;
     case FileFormat::Sas: lines = {cell_fields_line(false)}; break;
-    case FileFormat::ScPlus: lines = {cage_line(), cell_fields_line(true)}; break;
+    case FileFormat::ScPlus: lines = {cages, cell_fields_line(true)}; break;
     default:
       rt.MsgBox("si può salvare solo con un nome che finisce con sa+, sas o sc+", MsgButtons::Ok);
       return;
   }
   // A file of cages needs a cage: a file without any could not be opened again.
-  if (file_format(name) != FileFormat::Sas && lines[0].empty()) {
-    rt.MsgBox("nessun schema caricato", MsgButtons::Ok);
+  if (file_format(name) != FileFormat::Sas && cages.empty()) {
+    rt.MsgBox(kNoPuzzle, MsgButtons::Ok);
     return;
   }
-  if (!write_text_file(name, lines)) {
-    rt.MsgBox(kFileError, MsgButtons::Ok);
-    return;
-  }
+  if (!write_or_tell(rt, name, lines)) return;
   if (file_format(name) != FileFormat::Sas) cages_unsaved = false;
   filetxt.set_text(" " + name);
 }
 
 // The export line: the digits of the filled cells, the level of the library record, and the
 // cages on the board, separated by blanks. Once the file is written the digits also go to the
-// library box of the grid; an export that is refused or cannot write changes nothing.
+// library box of the grid; an export that is refused, declined or cannot write changes nothing.
 void Main::Command2_Click() {
   if (const std::string why = open_cage_refusal(); !why.empty()) {
     rt.MsgBox(why, MsgButtons::Ok);
@@ -175,19 +202,23 @@ void Main::Command2_Click() {
   for (const TextBox& box : Text1) grid += box.text();
   const std::string cages = cage_line();
   if (cages.empty()) {
-    rt.MsgBox("nessun schema caricato", MsgButtons::Ok);
+    rt.MsgBox(kNoPuzzle, MsgButtons::Ok);
     return;
   }
-  std::string name = rt.ShowSave(kExportFilter);
+  std::string name = rt.ShowSave(kExportFilter, ".txt");
   if (name.empty()) return;
-  if (!name.ends_with(".txt")) name += ".txt";
+  // The dialog gives the name its ending. Where it came back without, the dialog's question (if
+  // any) was about another file: the program asks about the one it writes.
+  if (!name.ends_with(".txt")) {
+    name += ".txt";
+    if (replaces_a_file(name) &&
+        rt.MsgBox(name + " esiste già.\nVuoi sostituirlo?", MsgButtons::OkCancel) == MsgAnswer::Cancel)
+      return;
+  }
   // The blanks separate the parts: the level keeps none of its own.
   std::string level = testolivello.text();
   std::erase(level, ' ');
-  if (!write_text_file(name, {grid + " " + level + " " + cages})) {
-    rt.MsgBox(std::string(kFileError) + " (" + name + ")", MsgButtons::Ok);
-    return;
-  }
+  if (!write_or_tell(rt, name, {grid + " " + level + " " + cages})) return;
   txtstringa.set_text(grid);
 }
 

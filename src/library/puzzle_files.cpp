@@ -1,13 +1,15 @@
 // Puzzle files: the format of a name, the readers of the formats (each ends in a layout text that
-// the layout loader's own check judges), and whole-file reads and writes.
+// the layout loader's own check judges), and whole-file reads and writes that say why they fail.
 #include "library/puzzle_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "board/main.h"
@@ -149,6 +151,93 @@ std::string read_sav(const std::vector<std::string_view>& lines, std::string& la
   return "";
 }
 
+constexpr const char* kNotAFile = "non è un file";
+constexpr const char* kTooLarge = "file troppo grande per essere uno schema";
+
+// A file descriptor, closed when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { ::close(fd_); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+ private:
+  int fd_;
+};
+
+// Writes all of `bytes` from the start of the file, through short writes and interruptions;
+// false, errno telling why, when a write fails.
+bool write_all(int fd, std::string_view bytes) {
+  off_t at = 0;
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+    at += n;
+  }
+  return true;
+}
+
+// The name at the end of a chain of symbolic links: a link is followed, a relative target read
+// from the link's folder, until a name that is no link or does not exist yet (a dangling link
+// gets its file). Sets err when a link cannot be read or the chain does not end.
+std::string link_target(std::string name, int& err) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
+    std::error_code ec;
+    const fs::path to = fs::read_symlink(name, ec);
+    if (ec) {
+      err = ec.value();
+      return name;
+    }
+    name = (to.is_absolute() ? to : fs::path(name).parent_path() / to).string();
+  }
+  err = ELOOP;
+  return name;
+}
+
+// Writes `bytes` over an existing file in place, for when no new file can be made beside it.
+// The file is never left half written: its space is reserved first, so that a full disk fails
+// before a byte changes, and the old bytes that the new ones cover are kept and put back, with
+// the old length, when a write fails all the same.
+std::string write_in_place(const std::string& target, std::string_view bytes) {
+  const int fd = ::open(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return error_reason(errno);
+  const Descriptor file(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return error_reason(errno);
+  if (!S_ISREG(st.st_mode)) return kNotAFile;
+  const off_t new_size = static_cast<off_t>(bytes.size());
+  std::string old(static_cast<size_t>(std::min(st.st_size, new_size)), '\0');
+  for (size_t got = 0; got < old.size();) {
+    const ssize_t n = ::pread(fd, old.data() + got, old.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return error_reason(n < 0 ? errno : EIO);
+    got += static_cast<size_t>(n);
+  }
+  if (new_size > st.st_size) {
+    // A file system that cannot reserve space says EOPNOTSUPP or EINVAL: the write goes on
+    // unreserved, the old bytes still kept.
+    const int e = ::posix_fallocate(fd, 0, new_size);
+    if (e != 0 && e != EOPNOTSUPP && e != EINVAL) {
+      (void)::ftruncate(fd, st.st_size);
+      return error_reason(e);
+    }
+  }
+  if (write_all(fd, bytes) && ::ftruncate(fd, new_size) == 0 && ::fsync(fd) == 0) return "";
+  const int err = errno;
+  (void)write_all(fd, old);
+  (void)::ftruncate(fd, st.st_size);
+  (void)::fsync(fd);
+  return error_reason(err);
+}
+
 }  // namespace
 
 FileFormat file_format(std::string_view name) {
@@ -212,54 +301,99 @@ std::string read_puzzle_text(FileFormat format, std::string_view text, PuzzleTex
   return Main::layout_refusal(out.layout);
 }
 
-bool read_text_file(const std::string& name, std::string& text) {
-  text.clear();
-  std::error_code ec;
-  if (!fs::is_regular_file(name, ec) || ec) return false;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::string buf(kMaxPuzzleFileBytes + 1, '\0');
-  in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-  if (in.bad()) return false;
-  const auto got = static_cast<size_t>(in.gcount());
-  if (got > kMaxPuzzleFileBytes) return false;
-  buf.resize(got);
-  text = std::move(buf);
-  return true;
+std::string error_reason(int err) {
+  switch (err) {
+    case EACCES:
+    case EPERM: return "permesso negato";
+    case ENOSPC:
+    case EDQUOT: return "disco pieno";
+    case ENOENT:
+    case ENOTDIR: return "cartella inesistente";
+    case EROFS: return "disco di sola lettura";
+    case EISDIR: return "è una cartella";
+    case ENAMETOOLONG: return "nome troppo lungo";
+    default: return "errore di sistema n. " + std::to_string(err);
+  }
 }
 
-bool write_text_file(const std::string& name, const std::vector<std::string>& lines) {
-  if (name.empty()) return false;
-  // A new file of our own beside the target ("x" opens only a file that does not exist yet, so
-  // no file of the user's is ever taken for the temporary one).
+std::string read_text_file(const std::string& name, std::string& text) {
+  text.clear();
+  // Without O_NONBLOCK the open of a FIFO would wait for a writer, maybe for ever. What is judged
+  // is the open descriptor, not the name, so nothing can take the file's place in between.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? "file inesistente" : error_reason(errno);
+  const Descriptor file(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return error_reason(errno);
+  if (!S_ISREG(st.st_mode)) return kNotAFile;
+  if ((st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0) return error_reason(EACCES);
+  if (st.st_size > static_cast<off_t>(kMaxPuzzleFileBytes)) return kTooLarge;
+  // One byte more than a puzzle file may hold tells a file that grew since fstat.
+  std::string buf(kMaxPuzzleFileBytes + 1, '\0');
+  size_t got = 0;
+  while (got < buf.size()) {
+    const ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return error_reason(errno);
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (got > kMaxPuzzleFileBytes) return kTooLarge;
+  buf.resize(got);
+  text = std::move(buf);
+  return "";
+}
+
+std::string write_text_file(const std::string& name, const std::vector<std::string>& lines) {
+  if (name.empty()) return error_reason(ENOENT);
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+
+  int err = 0;
+  const std::string target = link_target(name, err);
+  if (err != 0) return error_reason(err);
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return error_reason(errno);
+  if (exists) {
+    if (S_ISDIR(st.st_mode)) return error_reason(EISDIR);
+    if (!S_ISREG(st.st_mode)) return kNotAFile;
+    // The player protected the file: it keeps its bytes, even when the program runs as the
+    // superuser, whom the system lets write it.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "file protetto da scrittura";
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return error_reason(errno);
+  }
+
+  // A new file of our own beside the target (O_EXCL opens only a file that does not exist yet,
+  // so no file of the user's is ever taken for the temporary one).
   std::string temp;
-  std::FILE* f = nullptr;
-  for (int k = 0; k < 100 && !f; ++k) {
-    temp = name + ".ks" + std::to_string(k) + ".tmp";
-    f = std::fopen(temp.c_str(), "wbx");
-    if (!f && errno != EEXIST) return false;
+  int fd = -1;
+  int temp_err = EEXIST;
+  for (int k = 0; k < 100 && fd < 0; ++k) {
+    temp = target + ".ks" + std::to_string(k) + ".tmp";
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) {
+      temp_err = errno;
+      break;
+    }
   }
-  if (!f) return false;
+  if (fd < 0) return exists ? write_in_place(target, bytes) : error_reason(temp_err);
 
-  bool ok = true;
-  for (const std::string& line : lines) {
-    ok = ok && std::fwrite(line.data(), 1, line.size(), f) == line.size();
-    ok = ok && std::fwrite("\r\n", 1, 2, f) == 2;
+  // The new file keeps the permissions of the file it replaces, as far as the system allows.
+  if (exists) (void)::fchmod(fd, st.st_mode & 07777);
+  bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+  err = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
   }
-  ok = std::fflush(f) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-
-  std::error_code ec;
-  // The new file keeps the permissions of the file it replaces.
-  if (ok && fs::is_regular_file(name, ec))
-    fs::permissions(temp, fs::status(name, ec).permissions(), ec);
-  if (ok) {
-    ec.clear();
-    fs::rename(temp, name, ec);
-    ok = !ec;
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    err = errno;
   }
-  if (!ok) fs::remove(temp, ec);
-  return ok;
+  if (ok) return "";
+  ::unlink(temp.c_str());
+  return error_reason(err);
 }
 
 }  // namespace ks

@@ -1,6 +1,6 @@
 // Puzzle files: the formats, told apart by the last three characters of the name; the readers
 // that turn a file's text into a cage layout (and the "sc+" cell fields); text files read whole
-// and written whole, so that a failed write never leaves half a file.
+// and written whole, so that a failed write never leaves half a file, and every failure says why.
 #pragma once
 
 #include <string>
@@ -48,13 +48,24 @@ std::string two_digits(int cell);
 // Puzzle files are small; a larger file is not a puzzle and is not read.
 inline constexpr std::size_t kMaxPuzzleFileBytes = 64 * 1024;
 
-// The whole content of a text file; false when it cannot be read or is larger than a puzzle
-// file can be.
-bool read_text_file(const std::string& name, std::string& text);
+// Why a file could not be read or written, in the player's words, from the system's error
+// number: "permesso negato", "disco pieno", "cartella inesistente", ...
+std::string error_reason(int err);
 
-// Writes the lines, each ended by CR LF, into a new file beside `name` and renames it over
-// `name`: the old file stays whole until the new one is complete. False, with nothing left
-// behind, when any step fails.
-bool write_text_file(const std::string& name, const std::vector<std::string>& lines);
+// The whole content of a puzzle file: "" once read, else why not ("file inesistente", "non è un
+// file", "permesso negato", "file troppo grande per essere uno schema", ...). Only a regular file
+// is read: a FIFO or a device is refused without waiting for it. A file that nobody may read is
+// refused even to the superuser, whom the system lets read it.
+std::string read_text_file(const std::string& name, std::string& text);
+
+// Writes the lines, each ended by CR LF, into the file `name` stands for: a symbolic link is
+// followed to its target (which need not exist yet), so the link stays a link. The bytes go into
+// a new file beside the target, renamed over it once complete: the old file stays whole until
+// then. Where no new file can be made (a folder the user may not write), an existing file is
+// written in place, and gets its old bytes back when a write fails. A file without any write
+// permission bit is refused, even to the superuser. Returns "" once written, else why not (as
+// error_reason says it, or "file protetto da scrittura", "non è un file"), every file left as
+// it was and no temporary file behind.
+std::string write_text_file(const std::string& name, const std::vector<std::string>& lines);
 
 }  // namespace ks

@@ -36,8 +36,11 @@ class HeadlessRuntime : public Runtime {
     last_filter = filter;
     return next(open_answers);
   }
-  std::string ShowSave(const std::string& filter) override {
+  // The names come back as scripted, without the ending the dialog would add: the program's own
+  // completion of a name is what a test sees.
+  std::string ShowSave(const std::string& filter, const std::string& ending) override {
     last_filter = filter;
+    last_ending = ending;
     return next(save_answers);
   }
   PrintOutcome PrintForm(Form&) override {
@@ -56,6 +59,7 @@ class HeadlessRuntime : public Runtime {
   std::deque<std::string> open_answers;    // file names the open dialog returns
   std::deque<std::string> save_answers;    // file names the save dialog returns
   std::string last_filter;
+  std::string last_ending;                 // the ending the last save dialog was asked to add
   std::function<void()> on_yield;          // runs at every yield
   std::function<void()> check_at_yield;    // runs at every yield, before on_yield
   std::string app_path = ".";

@@ -40,9 +40,12 @@ class Runtime {
   // A millisecond clock.
   virtual double timeGetTime() = 0;
 
-  // Open and save dialogs; the filter is "description|pattern|...". "" when cancelled.
+  // Open and save dialogs; the filter is "description|pattern|...". "" when cancelled. The save
+  // dialog gives a name typed without an extension the one of the chosen filter and, when
+  // `ending` is not empty (".txt"), a name that does not end with it that ending, before it
+  // asks whether an existing file may be replaced.
   virtual std::string ShowOpen(const std::string& filter) = 0;
-  virtual std::string ShowSave(const std::string& filter) = 0;
+  virtual std::string ShowSave(const std::string& filter, const std::string& ending) = 0;
 
   // Asks for a printer and prints an image of the window.
   virtual PrintOutcome PrintForm(Form& form) = 0;

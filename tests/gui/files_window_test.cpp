@@ -1,9 +1,11 @@
 // Puzzle files from the real window, offscreen: a game saved from the menu and opened again from
 // the file toolbar through the runtime's file dialogs (answered by the test), the export from the
-// hidden button, a refused file's message; a screenshot of the opened game.
+// hidden button, a refused file's message; a screenshot of the opened game. The real save dialog,
+// driven as the player types into it, and its overwrite question, with a screenshot.
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,6 +27,48 @@ QByteArray contents(const QString& file) {
   QFile f(file);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// The player at the program's save dialog: types `typed` into its name box and presses Return.
+// The question that follows is kept, its text and a screenshot, and answered with `answer`; a
+// dialog still open after that is cancelled. The dialogs are found by polling for the active
+// modal widget.
+class SaveDialogPlayer {
+ public:
+  SaveDialogPlayer(QString typed, QMessageBox::StandardButton answer, const char* screenshot)
+      : typed_(std::move(typed)), answer_(answer), screenshot_(screenshot) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    timer_.start(20);
+  }
+  QString question;
+  bool shot_saved = false;
+
+ private:
+  void tick() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      if (!question.isEmpty()) return;
+      question = box->text();
+      shot_saved = box->grab().save(ks::gui_test::shot(screenshot_));
+      box->button(answer_)->click();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!typed_in_ && edit) {
+        typed_in_ = true;
+        edit->setText(typed_);
+        // Return is pressed once this tick is over: the question it brings runs a loop of its own.
+        QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+      } else if (typed_in_ && !question.isEmpty()) {
+        dialog->reject();
+      }
+    }
+  }
+
+  QString typed_;
+  QMessageBox::StandardButton answer_;
+  const char* screenshot_;
+  bool typed_in_ = false;
+  QTimer timer_;
+};
 
 }  // namespace
 
@@ -177,6 +221,53 @@ class FilesWindowTest : public QObject {
              QStringLiteral("/d.d/x.txt"));
     QCOMPARE(with_filter_suffix(QStringLiteral("/d/x"), QStringLiteral("Tutti i file (*)")), QStringLiteral("/d/x"));
     QCOMPARE(with_filter_suffix(QString(), QStringLiteral("Schema (*.sc+)")), QString());
+    // The export's ending, whatever the name ends with.
+    const QString txt = QStringLiteral(".txt");
+    const QString flash = QStringLiteral("Puzzle salvati (*.txt)");
+    QCOMPARE(with_filter_suffix(QStringLiteral("/d/x"), flash, txt), QStringLiteral("/d/x.txt"));
+    QCOMPARE(with_filter_suffix(QStringLiteral("/d/game1.sc+"), flash, txt),
+             QStringLiteral("/d/game1.sc+.txt"));
+    QCOMPARE(with_filter_suffix(QStringLiteral("/d/x.txt"), flash, txt), QStringLiteral("/d/x.txt"));
+  }
+
+  // The real save dialog (the test's answers to the file dialogs set aside): "nosfx" typed with
+  // "nosfx.sa+" there meets Qt's own question about "nosfx.sa+", and "No" leaves it byte for
+  // byte. The export's dialog adds ".txt" to "flash" before its question, and "Sì" replaces
+  // "flash.txt" with the export line; no file "flash" is made.
+  void aNameTypedWithoutItsEndingMeetsTheOverwriteQuestion() {
+    const std::vector<QStringList> puzzles = ks::gui_test::test_puzzles();
+    QVERIFY(!puzzles.empty() && puzzles[0].size() >= 2);
+    p_.load({puzzles[0][0].toStdString(), puzzles[0][1].toStdString(), ""});
+    QVERIFY(p_.settle());
+    const auto answered_by_test = p_.rt->answer_file_dialog;
+    p_.rt->answer_file_dialog = nullptr;
+    const QString kept = dir_.filePath(QStringLiteral("nosfx.sa+"));
+    const QString flash = dir_.filePath(QStringLiteral("flash.txt"));
+    for (const QString& file : {kept, flash}) {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("keep\r\n");
+    }
+    {
+      SaveDialogPlayer player(dir_.filePath(QStringLiteral("nosfx")), QMessageBox::No,
+                              "save_overwrite_question.png");
+      p_.find<QAction>("mnusave")->trigger();
+      QVERIFY(p_.settle());
+      QCOMPARE(player.question, QStringLiteral("nosfx.sa+ esiste già.\nVuoi sostituirlo?"));
+      QVERIFY(player.shot_saved);
+    }
+    QCOMPARE(contents(kept), QByteArray("keep\r\n"));
+    {
+      SaveDialogPlayer player(dir_.filePath(QStringLiteral("flash")), QMessageBox::Yes,
+                              "export_overwrite_question.png");
+      m_->Command2.on_click();
+      QVERIFY(p_.settle());
+      QCOMPARE(player.question, QStringLiteral("flash.txt esiste già.\nVuoi sostituirlo?"));
+    }
+    const QByteArray line = contents(flash);
+    QVERIFY2(line.endsWith((" " + puzzles[0][0].toStdString() + "\r\n").c_str()), line.constData());
+    QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("flash"))));
+    p_.rt->answer_file_dialog = answered_by_test;
   }
 };
 
