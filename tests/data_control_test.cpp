@@ -1,12 +1,15 @@
 // The data control over a temporary SQLite file: the cursor at both ends, the bound boxes, which
-// writes reach the record and when, failed writes, and files that are missing or damaged.
+// writes reach the record and when, failed writes, files that are missing or damaged, locked by
+// another connection or replaced on disk.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "library_fixture.h"
 #include "platform/data_control.h"
 #include "test_support.h"
 
@@ -248,6 +251,93 @@ TEST_F(DataControlTest, MissingOrDamagedFileIsReportedAndLeftAlone) {
   EXPECT_FALSE(d.create_database(kScript));
   EXPECT_EQ(d.error(), DataError::FileExists);
   EXPECT_EQ(test::file_bytes(file), junk);
+}
+
+// Another connection's lock is neither damage nor a missing table: every call that meets it past
+// the busy wait fails as Busy, leaves the file as it was, and works once the lock is gone.
+TEST_F(DataControlTest, ALockOfAnotherConnectionIsBusyOnEveryPathUntilReleased) {
+  d.set_busy_timeout(test::kShortBusyWait);
+  d.set_record_source("t");
+  const auto save = [this] { return d.write(box_s, "nuovo") && d.Update(); };
+  struct Case {
+    const char* what;
+    const char* lock;  // the other connection's transaction
+    bool fresh;        // the control opens the file under the lock, its tables not yet read
+    std::function<bool()> call;
+    const char* why;   // the start of error_text()
+  };
+  const std::vector<Case> cases = {
+      {"open and prepare of a read", "BEGIN EXCLUSIVE", true, [this] { return d.Refresh(); },
+       "origine dei dati non valida: "},
+      {"step of a read", "BEGIN EXCLUSIVE", false, [this] { return d.Refresh(); },
+       "lettura non riuscita: "},
+      {"field check", "BEGIN EXCLUSIVE", true, [this] { return d.has_fields("v", {"id"}); },
+       "origine dei dati non valida: "},
+      {"table lookup of a write by key", "BEGIN EXCLUSIVE", false,
+       [this] { return d.update_record("t", "id", std::int64_t{1}, {{"s", "nuovo"}}); },
+       "lettura non riuscita: "},
+      {"table lookup of a save", "BEGIN EXCLUSIVE", false, save, "scrittura non riuscita: "},
+      {"BEGIN IMMEDIATE of a save", "BEGIN IMMEDIATE", false, save, "scrittura non riuscita: "},
+      {"COMMIT of a save", "BEGIN; SELECT count(*) FROM t", false, save, "scrittura non riuscita: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(d.update_record("t", "id", std::int64_t{1}, {{"s", "uno"}}));
+    d.set_database_name("");
+    d.set_database_name(file);
+    if (!c.fresh) {
+      ASSERT_TRUE(d.Refresh());
+    }
+    const std::string before = test::file_bytes(file);
+    test::HeldLock lock(file, c.lock);
+    reported.clear();
+    EXPECT_FALSE(c.call());
+    EXPECT_EQ(d.error(), DataError::Busy);
+    EXPECT_EQ(d.error_text().rfind(c.why, 0), 0u) << d.error_text();
+    lock.release();
+    EXPECT_EQ(test::file_bytes(file), before);
+    if (!c.fresh) {
+      ASSERT_TRUE(d.Refresh());
+    }
+    EXPECT_TRUE(c.call()) << d.error_text();
+  }
+  EXPECT_EQ(stored(1, "s"), "nuovo");
+}
+
+// A file replaced on disk (another file renamed over it) is read anew: the control opens the
+// file under its name. A save of a record read from the old file, and a write by key meant for
+// it, write nothing into the new one.
+TEST_F(DataControlTest, AFileReplacedOnDiskIsReadAnewAndTheOldRecordsAreNotWrittenIntoIt) {
+  d.set_record_source("t");
+  ASSERT_TRUE(d.Refresh());
+  const std::uint64_t old_file = d.file_serial();
+  ASSERT_TRUE(d.write(box_s, "dal vecchio"));
+
+  const std::string other = file + ".new";
+  {
+    DataControl w;
+    w.set_database_name(other);
+    ASSERT_TRUE(w.create_database(
+        "CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER, x REAL, s TEXT);"
+        "INSERT INTO t (n, x, s) VALUES (8, 1, 'nuovo uno');"
+        "INSERT INTO t (n, x, s) VALUES (9, 2, 'nuovo due');"));
+  }
+  fs::rename(other, file);
+  const std::string replaced = test::file_bytes(file);
+  EXPECT_FALSE(d.snapshot_valid());
+
+  EXPECT_FALSE(d.Update());
+  EXPECT_EQ(d.error(), DataError::FileReplaced);
+  EXPECT_EQ(reported, std::vector<std::string>{"scrittura non riuscita: il file " + file + " è stato sostituito"});
+  EXPECT_FALSE(d.update_record("t", "id", std::int64_t{1}, {{"s", "dal vecchio"}}, old_file));
+  EXPECT_EQ(d.error(), DataError::FileReplaced);
+  EXPECT_EQ(test::file_bytes(file), replaced);
+
+  ASSERT_TRUE(d.Refresh());
+  EXPECT_TRUE(d.snapshot_valid());
+  EXPECT_NE(d.file_serial(), old_file);
+  EXPECT_EQ(d.record_count(), 2);
+  EXPECT_EQ(box_s.text(), "nuovo uno");
 }
 
 TEST_F(DataControlTest, FieldCheckTellsAMissingSourceOrField) {

@@ -1,16 +1,20 @@
 // The puzzle library on a temporary file: the level chooser's queries, counts and moves, loading
-// a record onto the board, the reduction pass, a missing or damaged file, a failed write, and
-// the rating's record kept apart from the chooser's.
+// a record onto the board, the reduction pass, a missing, damaged, locked or replaced file, a
+// failed write, and the rating's record kept apart from the chooser's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "library/level_chooser.h"
 #include "library/library.h"
 #include "library_fixture.h"
+#include "solving/rating_ladder.h"
 #include "test_support.h"
 
 namespace ks {
@@ -54,6 +58,15 @@ class LibraryTest : public test::LibraryFileTest {
     ASSERT_TRUE(c.form.visible());
     c.Option1[level].set_value(true);
     c.Option1_Click(level);
+  }
+  // The solve button on the puzzle on the board, which it solves.
+  void solve() {
+    m.Toolbar2_ButtonClick("risolvi");
+    ASSERT_TRUE(m.finito);
+  }
+  // What the player is told when another program holds the library locked, with what it means.
+  std::string in_use(const std::string& consequence) const {
+    return "libreria in uso da un altro programma: " + consequence + " (" + file + ")";
   }
 
   Frmlivello& c = m.frmlivello;
@@ -328,10 +341,11 @@ TEST_F(LibraryTest, RatingIsStoredIntoTheLoadedRecordOnly) {
   choose(3);
   c.Command4_Click();
   ASSERT_EQ(m.txtprogressivo.text(), "3");
-  ASSERT_TRUE(m.store_library_record(m.library_record, {{"livello", "6"},
-                                                        {"tempo", "7,25"},
-                                                        {"difficolta", "61"},
-                                                        {"dettaglio", "nuovo dettaglio"}}));
+  ASSERT_TRUE(m.store_library_record(m.library_record, m.library_file,
+                                     {{"livello", "6"},
+                                      {"tempo", "7,25"},
+                                      {"difficolta", "61"},
+                                      {"dettaglio", "nuovo dettaglio"}}));
   EXPECT_EQ(stored(4, "livello"), "6");
   EXPECT_EQ(stored(4, "tempo"), "7,25");
   EXPECT_EQ(stored(4, "dettaglio"), "nuovo dettaglio");
@@ -345,13 +359,221 @@ TEST_F(LibraryTest, FailedWriteLeavesTheRecordAndShowsTheError) {
   make_library(library_rows());
   m.Data1.set_read_only(true);
   const std::string before = file_bytes();
-  EXPECT_FALSE(m.store_library_record(4, {{"livello", "6"}, {"dettaglio", "x"}}));
+  EXPECT_FALSE(m.store_library_record(4, 0, {{"livello", "6"}, {"dettaglio", "x"}}));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("errore nella scrittura della libreria: ", 0), 0u) << messages[0];
   m.Data1.set_read_only(false);
   EXPECT_EQ(stored(4, "livello"), "5");
   EXPECT_EQ(stored(4, "dettaglio"), "cinque");
   EXPECT_EQ(file_bytes(), before);
+}
+
+// A library that another program holds locked is told as such, never as damaged, and the same
+// command works once the lock is gone: nothing of the failure stays behind.
+TEST_F(LibraryTest, ALibraryInUseIsToldSoAndTheSameCommandWorksOnceTheLockGoes) {
+  make_library(library_rows());
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;  // before the lock
+    std::function<void()> command;  // under the lock, then again once it is released
+    std::function<bool()> worked;
+    std::vector<std::string> told_then;  // what the command says once it works
+  };
+  const std::vector<Case> cases = {
+      {"the libreria command", [this] { c.Unload(); },
+       [this] { m.Toolbar2_ButtonClick("libreria"); }, [this] { return c.form.visible(); }, {}},
+      {"choosing a level", [this] { m.Toolbar2_ButtonClick("libreria"); },
+       [this] {
+         c.Option1[3].set_value(true);
+         c.Option1_Click(3);
+       },
+       [this] { return c.Option1[3].value() && c.numerototale.text() == "3" && c.Command1.enabled(); },
+       {}},
+      {"the reduction pass", [] {}, [this] { m.Command1_Click(); },
+       [this] { return m.Data1.eof() && m.txtprogressivo.text() == "8"; }, {" problema contiguita "}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    k.prepare();
+    const std::string before = file_bytes();
+    test::HeldLock lock(file);
+    messages.clear();
+    k.command();
+    EXPECT_EQ(messages, std::vector<std::string>{in_use("riprovare")});
+    EXPECT_FALSE(k.worked());
+    EXPECT_EQ(file_bytes(), before);
+    lock.release();
+    messages.clear();
+    k.command();
+    EXPECT_EQ(messages, k.told_then);
+    EXPECT_TRUE(k.worked());
+  }
+}
+
+// The level chosen again under the lock leaves no failed listing behind: once the lock goes, the
+// next move reads the level again.
+TEST_F(LibraryTest, AfterTheLevelMetALockTheMovesReadItAgain) {
+  make_library(library_rows());
+  choose(3);
+  c.numeroselezionato.set_text("1");
+  {
+    test::HeldLock lock(file);
+    c.Option1_Click(3);
+  }
+  EXPECT_EQ(messages, std::vector<std::string>{in_use("riprovare")});
+  messages.clear();
+  c.Command3_Click();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(c.numeroselezionato.text(), "2");
+  EXPECT_EQ(c.progtxt.text(), "1");
+  c.Command1_Click();
+  EXPECT_EQ(m.filetxt.text(), " Livello 3, schema 2");
+}
+
+// The batch generator logs a save that meets the lock in the same words as the commands' message,
+// shows no message box and leaves the record as it was; the next run fills it.
+TEST_F(LibraryTest, TheBatchGeneratorLogsASaveThatMeetsALockAndTheNextRunFillsTheRecord) {
+  const auto classic = test::data_lines("classic.txt");
+  ASSERT_EQ(test::make_grid_library(file, {classic[0][1], classic[1][1]}), "");
+  m.Frame1.on_dbl_click();
+  std::optional<test::HeldLock> lock;
+  s.rt.on_yield = [this, &lock] {
+    if (!lock && m.generation_running) lock.emplace(file);
+  };
+  m.Toolbar2.on_button_click("continuo");
+  ASSERT_TRUE(lock);
+  const std::vector<std::string> log = test::lines_of(m.frmgeneratore.Text1.text());
+  EXPECT_NE(std::find(log.begin(), log.end(), " " + in_use("riprovare")), log.end())
+      << m.frmgeneratore.Text1.text();
+  EXPECT_TRUE(messages.empty());
+  lock.reset();
+  EXPECT_EQ(stored(1, "kenvari"), "");
+
+  s.rt.on_yield = nullptr;
+  m.Toolbar2.on_button_click("continuo");
+  EXPECT_NE(stored(1, "kenvari"), "");
+  EXPECT_NE(stored(2, "kenvari"), "");
+  EXPECT_TRUE(messages.empty());
+}
+
+// The same after a start-up that met the lock: the library command tells it, and works once the
+// lock goes.
+TEST_F(LibraryTest, ALibraryLockedAtStartUpWorksOnceTheLockGoes) {
+  const fs::path folder = test::temp_path("ks_lib_locked_");
+  fs::create_directories(folder);
+  const std::string library = folder.string() + "/schemikenvari.db";
+  ASSERT_EQ(test::make_library_file(library, library_rows()), "");
+  test::HeldLock lock(library);
+  test::Started locked(folder.string());  // its read waits the control's own busy wait, once
+  Main& w = *locked.m;
+  Frmlivello& chooser = w.frmlivello;
+  w.Data1.set_busy_timeout(test::kShortBusyWait);
+  EXPECT_TRUE(locked.rt.messages.empty());
+  w.Toolbar2_ButtonClick("libreria");
+  EXPECT_EQ(locked.rt.messages,
+            std::vector<std::string>{"libreria in uso da un altro programma: riprovare (" + library + ")"});
+  EXPECT_FALSE(chooser.form.visible());
+
+  lock.release();
+  locked.rt.messages.clear();
+  w.Toolbar2_ButtonClick("libreria");
+  ASSERT_TRUE(chooser.form.visible());
+  chooser.Option1[3].set_value(true);
+  chooser.Option1_Click(3);
+  EXPECT_EQ(chooser.numerototale.text(), "3");
+  chooser.numeroselezionato.set_text("2");
+  chooser.Command1_Click();
+  EXPECT_EQ(w.filetxt.text(), " Livello 3, schema 2");
+  EXPECT_EQ(w.library_record, 1);
+  EXPECT_TRUE(locked.rt.messages.empty());
+  w.Data1.set_database_name("");
+  fs::remove_all(folder);
+}
+
+// A library puzzle solved from its start while another program holds the library locked: the
+// player is told that the rating was not stored, the board keeps the solve's result and the
+// record stays as it was; the next solve from the start stores it.
+TEST_F(LibraryTest, ARatingThatMeetsALockIsToldAndTheSolveStaysOnTheBoard) {
+  make_library(library_rows());
+  choose(5);
+  c.Command1_Click();
+  ASSERT_EQ(m.library_record, 4);
+  const std::string before = file_bytes();
+  test::HeldLock lock(file);
+  solve();
+  EXPECT_EQ(messages, std::vector<std::string>{in_use("la valutazione non è stata registrata")});
+  const std::string name = rating::level_name(m.livello);
+  const std::string total = std::to_string(m.tot);
+  EXPECT_EQ(m.txtlivello.text(), name);
+  EXPECT_EQ(m.txtlivello1.text(), m.stringaliv);
+  EXPECT_EQ(m.testototale.text(), " tot. " + total);
+  EXPECT_EQ(m.txthint.text(), name + " - " + m.stringaliv + " tot. " + total);
+  for (int i = 0; i < kCells; ++i) EXPECT_EQ(m.Text1[i].text(), puzzles()[3].solution.substr(i, 1)) << i;
+  EXPECT_EQ(file_bytes(), before);
+
+  lock.release();
+  m.Toolbar2_ButtonClick("undo");
+  messages.clear();
+  solve();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(stored(4, "livello"), std::to_string(m.livello));
+  EXPECT_EQ(stored(4, "difficolta"), total);
+  EXPECT_EQ(stored(4, "dettaglio"), m.stringaliv);
+}
+
+// The library file replaced on disk while the program runs (another file renamed over it): the
+// chooser lists the new file's puzzles, and the rating of a puzzle loaded from the old file is
+// not stored into the new one, where its number is another puzzle. A puzzle of the new file
+// gets its rating.
+TEST_F(LibraryTest, AReplacedLibraryIsListedAnewAndGetsNoRatingOfAnOldPuzzle) {
+  make_library(library_rows());
+  choose(5);
+  c.Command1_Click();
+  ASSERT_EQ(m.library_record, 4);
+  choose(3);
+  c.numeroselezionato.set_text("1");
+  ASSERT_EQ(c.progtxt.text(), "2");
+
+  // Level 3 of the new file: record 4 (another puzzle than the old record 4) and record 9.
+  const std::string other = file + ".new";
+  const auto& p = puzzles();
+  ASSERT_EQ(test::make_library_file(other, "INSERT INTO schema VALUES (4, 3, 0, '" + p[2].layout +
+                                               "', 30, 25, 'nuovo quattro', '');"
+                                               "INSERT INTO schema VALUES (9, 3, 0, '" + p[1].layout +
+                                               "', 20, 15, 'nuovo nove', '');"),
+            "");
+  fs::rename(other, file);
+  const std::string replaced = file_bytes();
+
+  solve();
+  EXPECT_EQ(messages, std::vector<std::string>{"il file della libreria è stato sostituito: la valutazione "
+                                               "non è stata registrata (" + file + ")"});
+  EXPECT_EQ(file_bytes(), replaced);
+
+  // The load button of a listing of the old file loads nothing: the chooser shows the new file's
+  // puzzle at that number.
+  messages.clear();
+  c.Command1_Click();
+  EXPECT_EQ(messages, std::vector<std::string>{"il file della libreria è stato sostituito: scegliere di "
+                                               "nuovo lo schema (" + file + ")"});
+  EXPECT_TRUE(c.form.visible());
+  EXPECT_EQ(m.library_record, 4);
+  EXPECT_EQ(c.numerototale.text(), "2");
+  EXPECT_EQ(c.numeroselezionato.text(), "1");
+  EXPECT_EQ(c.progtxt.text(), "4");
+  EXPECT_EQ(c.dettagliotxt.text(), "nuovo quattro");
+  c.Command3_Click();
+  EXPECT_EQ(c.progtxt.text(), "9");
+  EXPECT_EQ(c.temptxt.text(), "20");
+
+  messages.clear();
+  c.Command1_Click();
+  ASSERT_EQ(m.library_record, 9);
+  EXPECT_EQ(m.filetxt.text(), " Livello 3, schema 2");
+  solve();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(stored(9, "livello"), std::to_string(m.livello));
+  EXPECT_EQ(stored(4, "dettaglio"), "nuovo quattro");
 }
 
 TEST_F(LibraryTest, ReductionPassMarksSplitLayoutsOnly) {

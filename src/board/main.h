@@ -780,6 +780,9 @@ class Main {
   // The progressivo of the record the puzzle on the board was loaded from; 0 when the board
   // holds no library puzzle. Only that record may receive the puzzle's rating.
   int library_record = 0;
+  // The library file that record was read from (Data1.file_serial() at the load): the rating is
+  // not stored into a file that replaced it, where the same number may be another puzzle.
+  std::uint64_t library_file = 0;
   // The candidates of every cell and the cages (as cage_line writes them) as the library load
   // left them. A solve rates the puzzle into its record only when it starts from there (no digit
   // placed, no candidate taken, no cage or sum changed in the editor): the record keeps the
@@ -796,14 +799,16 @@ class Main {
   // The reduction pass ("tenta riduzione").
   void Command1_Click();
   // The library file is there and readable; a missing one is created empty. False after telling
-  // the user why the library cannot be used now.
+  // the user why the library cannot be used now (in use by another program, or damaged).
   bool library_ready();
   // The data control runs `sql` with its parameters over the library; false after telling the
   // user that the file cannot be read.
   bool query_library(std::string sql, std::vector<SqlValue> params = {});
-  // Writes fields (name, text) into the library record with this progressivo, in one
-  // transaction, wherever the data control stands; false after the error was shown.
-  bool store_library_record(int progressivo,
+  // Writes a rating's fields (name, text) into the library record with this progressivo, in one
+  // transaction, wherever the data control stands; `file` is the library_file the record was
+  // read from (0: whichever file is there). False after the player was told that the rating
+  // was not stored, and why; the record is then left as it was.
+  bool store_library_record(int progressivo, std::uint64_t file,
                             const std::vector<std::pair<std::string, std::string>>& fields);
 
   // ---------------------------------------------------------------------------------------------

@@ -30,9 +30,10 @@ void Main::Form_Load() {
   database = path + "/schemikenvari.db";
   Data1.set_database_name(database);
   // The data control opens on "schemi" and stands on its first record, whose boxes the export
-  // reads. A missing or damaged library says nothing here: the library command tells the
-  // player when it is used. The solve-time display, bound to the record's time too, starts
-  // empty: no puzzle has been solved (a display write, which never reaches the record).
+  // reads. A missing or damaged library, or one that another program holds locked, says
+  // nothing here: the library command tells the player when it is used, and reads the file
+  // again then. The solve-time display, bound to the record's time too, starts empty: no
+  // puzzle has been solved (a display write, which never reaches the record).
   Data1.Refresh();
   tempo.set_text("");
 

@@ -172,9 +172,8 @@ void Main::generazione_continua() {
 
   generation_running = true;
   const BusyScope busy(rt);
-  std::string write_error;
-  auto shown_errors = std::exchange(
-      Data1.on_write_error, [&write_error](const std::string& why) { write_error = why; });
+  // A failed save goes to the log, below.
+  auto shown_errors = std::exchange(Data1.on_write_error, [](const std::string&) {});
   const AtExit end([this, &shown_errors] {
     generation_running = false;
     generatorecontinuo = false;
@@ -204,7 +203,7 @@ void Main::generazione_continua() {
     Data1.write(tempo, seconds_field(seconds));
     const float Tn = rt.Timer();
     if (!Data1.Update()) {
-      log_generatore(" errore nella scrittura della libreria: " + write_error);
+      log_generatore(" " + library_write_error(Data1));
       break;
     }
     if (seconds_between(T0, Tn) > kRunLimit) break;

@@ -171,32 +171,34 @@ bool Frmlivello::busy() {
 // Choosing a level: the data control runs the level's query, and a puzzle drawn at random among
 // its records becomes the selected one. A level without puzzles hides the load button and
 // leaves everything else as it was: the previous query, record, selection and chosen option.
+// A library that cannot be read keeps the chosen option; the next move reads the level again.
 void Frmlivello::Option1_Click(int Index) {
   if (Index < 0 || Index >= static_cast<int>(kLevelCaptions.size())) return;
   DataControl& data = main_.Data1;
   const std::string old_source = data.record_source();
   const std::vector<SqlValue> old_params = data.record_source_params();
   const int old_position = data.absolute_position();
-  const auto restore = [&] {
-    data.set_record_source(old_source, old_params);
-    if (data.Refresh() && old_position >= 0) data.set_absolute_position(old_position);
+  const auto restore_option = [&] {
     for (int k = 0; k < 16; ++k) Option1[k].set_value(k == (level_ >= 0 ? level_ : kNoLevel));
   };
 
   if (!main_.query_library(kLevelSource, {std::int64_t{Index}})) {
-    restore();
+    restore_option();
     return;
   }
   if (!data.MoveLast()) {
     main_.rt.MsgBox("nessun record", MsgButtons::Ok);
     Command1.set_visible(false);
-    restore();
+    data.set_record_source(old_source, old_params);
+    if (data.Refresh() && old_position >= 0) data.set_absolute_position(old_position);
+    restore_option();
     return;
   }
   Command1.set_visible(true);
   const int n = data.record_count();
   level_ = Index;
   count_ = n;
+  listed_file_ = data.file_serial();
   for (int k = 0; k < 16; ++k) Option1[k].set_value(k == Index);
   numerototale.set_text(std::to_string(n));
   livelloscelto.set_text(std::to_string(Index));
@@ -218,12 +220,15 @@ void Frmlivello::select_number(int k) {
 bool Frmlivello::hold_level_source() {
   DataControl& data = main_.Data1;
   if (data.record_source() == kLevelSource && data.record_source_params().size() == 1 &&
-      data.record_source_params()[0] == SqlValue(std::int64_t{level_}))
+      data.record_source_params()[0] == SqlValue(std::int64_t{level_}) && data.snapshot_valid())
     return true;
   if (!main_.query_library(kLevelSource, {std::int64_t{level_}})) return false;
   count_ = data.record_count();
+  listed_file_ = data.file_serial();
   numerototale.set_text(std::to_string(count_));
-  return true;
+  if (count_ > 0) return true;
+  main_.rt.MsgBox("nessun record", MsgButtons::Ok);
+  return false;
 }
 
 bool Frmlivello::move_to_selected() {
@@ -231,7 +236,15 @@ bool Frmlivello::move_to_selected() {
     main_.rt.MsgBox("nessuno schema selezionato", MsgButtons::Ok);
     return false;
   }
+  const std::uint64_t listed = listed_file_;
   if (!hold_level_source()) return false;
+  if (listed_file_ != listed) {
+    // The puzzle the player saw belongs to a library file that another one has replaced: the
+    // chooser shows the new file's puzzle at that number, which another click loads.
+    main_.rt.MsgBox(library_replaced_text(main_.Data1, "scegliere di nuovo lo schema"), MsgButtons::Ok);
+    select_number(std::min(selected_, count_));
+    return false;
+  }
   if (!main_.Data1.set_absolute_position(selected_ - 1)) {
     main_.rt.MsgBox("nessun record", MsgButtons::Ok);
     return false;
@@ -249,12 +262,13 @@ void Frmlivello::numeroselezionato_Change() {
   const std::string& text = numeroselezionato.text();
   if (text.find_first_not_of(' ') == std::string::npos) return;  // being typed
   const int k = typed_number(text);
+  // Holding the level's query may read it again (from a replaced file), and the count with it.
+  if (k >= 1 && k <= count_ && !hold_level_source()) return;
   if (k < 1 || k > count_) {
     main_.rt.MsgBox("numero non valido: scegliere uno schema da 1 a " + std::to_string(count_),
                     MsgButtons::Ok);
     return;
   }
-  if (!hold_level_source()) return;
   DataControl& data = main_.Data1;
   if (!data.set_absolute_position(k - 1)) {
     if (data.error() == DataError::NoCurrentRecord) main_.rt.MsgBox("nessun record", MsgButtons::Ok);

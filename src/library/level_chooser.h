@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/controls.h"
@@ -63,8 +64,10 @@ class Frmlivello {
   void select_number(int k);
   // The number in numeroselezionato as a move starts from it: 0..count + 1.
   int shown_number() const;
-  // Makes sure the data control runs this chooser's level query (another command may have set
-  // its own meanwhile); false after telling the user when the library cannot be read.
+  // Makes sure the data control holds this chooser's level query as read from the library file
+  // there now (another command may have set its own meanwhile, a read may have failed, the file
+  // may have been replaced on disk); false after telling the user when the library cannot be
+  // read or the level has no puzzle left.
   bool hold_level_source();
   // The chooser follows the main window's input rule: nothing while a step waits or a generation
   // runs (it moves the data control and loads puzzles). True, with the player told, when refused.
@@ -74,6 +77,7 @@ class Frmlivello {
   int level_ = -1;
   int count_ = 0;
   int selected_ = 0;
+  std::uint64_t listed_file_ = 0;  // the data control's file_serial() of the level's listing
 };
 
 }  // namespace ks

@@ -34,8 +34,40 @@ const char* const kLibraryScript =
     "CREATE VIEW schemi AS SELECT progressivo, livello, singoli, kenvari, tempo, difficolta,"
     " dettaglio, stringa FROM schema;";
 
-std::string library_error_text(const std::string& file, const std::string& why) {
-  return "libreria danneggiata o non leggibile: " + file + " (" + why + ")";
+namespace {
+
+// "<what happened>: <what it means for the player> (<file>)".
+std::string told(const char* what, const std::string& consequence, const DataControl& data) {
+  return std::string(what) + ": " + consequence + " (" + data.database_name() + ")";
+}
+
+constexpr const char* kBusy = "libreria in uso da un altro programma";
+
+}  // namespace
+
+std::string library_read_error(const DataControl& data) {
+  if (data.error() == DataError::Busy) return told(kBusy, "riprovare", data);
+  return "libreria danneggiata o non leggibile: " + data.database_name() + " (" +
+         data.error_text() + ")";
+}
+
+std::string library_write_error(const DataControl& data) {
+  if (data.error() == DataError::Busy) return told(kBusy, "riprovare", data);
+  return "errore nella scrittura della libreria: " + data.error_text();
+}
+
+std::string library_replaced_text(const DataControl& data, const std::string& consequence) {
+  return told("il file della libreria è stato sostituito", consequence, data);
+}
+
+std::string rating_store_error(const DataControl& data) {
+  const std::string not_stored = "la valutazione non è stata registrata";
+  switch (data.error()) {
+    case DataError::Busy: return told(kBusy, not_stored, data);
+    case DataError::FileReplaced: return library_replaced_text(data, not_stored);
+    default:
+      return "errore nella scrittura della libreria: " + not_stored + " (" + data.error_text() + ")";
+  }
 }
 
 void Main::build_library_controls() {
@@ -63,8 +95,8 @@ void Main::build_library_controls() {
   Data1.bind(txttotale, "difficolta");
   Data1.bind(txtdettaglio, "dettaglio");
   Data1.bind(txtstringa, "stringa");
-  Data1.on_write_error = [this](const std::string& why) {
-    rt.MsgBox("errore nella scrittura della libreria: " + why, MsgButtons::Ok);
+  Data1.on_write_error = [this](const std::string&) {
+    rt.MsgBox(library_write_error(Data1), MsgButtons::Ok);
   };
 }
 
@@ -81,7 +113,7 @@ bool Main::library_ready() {
     return false;
   }
   if (!Data1.has_fields("schema", library_fields()) || !Data1.has_fields("schemi", library_fields())) {
-    rt.MsgBox(library_error_text(database, Data1.error_text()), MsgButtons::Ok);
+    rt.MsgBox(library_read_error(Data1), MsgButtons::Ok);
     return false;
   }
   return true;
@@ -90,7 +122,7 @@ bool Main::library_ready() {
 bool Main::query_library(std::string sql, std::vector<SqlValue> params) {
   Data1.set_record_source(std::move(sql), std::move(params));
   if (Data1.Refresh()) return true;
-  rt.MsgBox(library_error_text(database, Data1.error_text()), MsgButtons::Ok);
+  rt.MsgBox(library_read_error(Data1), MsgButtons::Ok);
   return false;
 }
 
@@ -130,6 +162,7 @@ void Main::libreria() {
   clear_cage_window();
   filelibreria = true;
   library_record = record;
+  library_file = Data1.file_serial();
   // The reset blanked the time box; the record shows again in every bound box.
   Data1.set_absolute_position(position);
   stringa = layout;
@@ -161,11 +194,14 @@ bool Main::at_library_start() const {
   return cage_line() == library_start_cages;
 }
 
-bool Main::store_library_record(int progressivo,
+bool Main::store_library_record(int progressivo, std::uint64_t file,
                                 const std::vector<std::pair<std::string, std::string>>& fields) {
   if (progressivo <= 0) return false;
   Data1.set_database_name(database);
-  return Data1.update_record("schema", "progressivo", std::int64_t{progressivo}, fields);
+  if (Data1.update_record("schema", "progressivo", std::int64_t{progressivo}, fields, file))
+    return true;
+  rt.MsgBox(rating_store_error(Data1), MsgButtons::Ok);
+  return false;
 }
 
 }  // namespace ks

@@ -1,9 +1,11 @@
 // The library file: its tables, the record sources the library procedures set on the data
-// control, and the message for a file that cannot be read.
+// control, and what the player is told when the file cannot be read or written.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "platform/data_control.h"
 
 namespace ks {
 
@@ -20,7 +22,18 @@ const std::vector<std::string>& library_fields();
 // over it. tempo holds seconds as a number, so that the chooser's order is the order of value.
 extern const char* const kLibraryScript;
 
-// What the user is told when the library file cannot be read; the file is left as it is.
-std::string library_error_text(const std::string& file, const std::string& why);
+// What the player is told after the data control's last call failed, by the kind of its error.
+// A file that another program holds locked is told apart from a damaged one (which a player
+// might throw away): the same command works again once the lock goes. The file is left as it is.
+// A read of the file (a command stops):
+std::string library_read_error(const DataControl& data);
+// A save of a record (the record is left as it was):
+std::string library_write_error(const DataControl& data);
+// The store of a rating into the record its puzzle was loaded from (the rating stays on the
+// window only):
+std::string rating_store_error(const DataControl& data);
+// A library file that another one replaced on disk since the player saw its puzzle, with what
+// that means for the command.
+std::string library_replaced_text(const DataControl& data, const std::string& consequence);
 
 }  // namespace ks

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "platform/text.h"
 
 namespace ks {
@@ -100,6 +102,7 @@ class Statement {
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   bool ok() const { return rc_ == SQLITE_OK && st_ != nullptr; }
+  int rc() const { return rc_; }
   sqlite3_stmt* get() const { return st_; }
   int bind(int i, const SqlValue& v) {
     if (const auto* n = std::get_if<std::int64_t>(&v)) return sqlite3_bind_int64(st_, i, *n);
@@ -122,12 +125,15 @@ struct TableInfo {
   std::string key;  // "" unless the key is exactly one column
 };
 
-bool table_info(sqlite3* db, const std::string& table, TableInfo& out) {
+// Reads the columns of `table`: SQLITE_OK, SQLITE_NOTFOUND when the file has no such table, or
+// the result code of the call that failed (a lock held by another connection among them).
+int table_info(sqlite3* db, const std::string& table, TableInfo& out) {
   Statement st(db, "SELECT name, type, pk FROM pragma_table_info(?)");
-  if (!st.ok()) return false;
+  if (!st.ok()) return st.rc();
   st.bind(1, SqlValue(table));
   int keys = 0;
-  while (sqlite3_step(st.get()) == SQLITE_ROW) {
+  int rc;
+  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
     const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
     const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
     out.columns.emplace_back(name ? name : "", numeric_type(type));
@@ -136,9 +142,12 @@ bool table_info(sqlite3* db, const std::string& table, TableInfo& out) {
       out.key = name ? name : "";
     }
   }
+  if (rc != SQLITE_DONE) return rc;
   if (keys != 1) out.key.clear();
-  return !out.columns.empty();
+  return out.columns.empty() ? SQLITE_NOTFOUND : SQLITE_OK;
 }
+
+bool is_busy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
 
 }  // namespace
 
@@ -158,6 +167,25 @@ void DataControl::set_read_only(bool v) {
   read_only_ = v;
 }
 
+void DataControl::set_busy_timeout(int ms) {
+  busy_timeout_ms_ = ms;
+  if (db_) sqlite3_busy_timeout(db_, ms);
+}
+
+DataControl::FileId DataControl::file_id(const std::string& name) {
+  struct stat st {};
+  if (name.empty() || ::stat(name.c_str(), &st) != 0) return {};
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::string DataControl::replaced_text() const {
+  return "il file " + database_name_ + " è stato sostituito";
+}
+
+bool DataControl::snapshot_valid() const {
+  return refreshed_ && db_ && file_id(database_name_) == opened_;
+}
+
 void DataControl::set_record_source(std::string sql, std::vector<SqlValue> params) {
   record_source_ = std::move(sql);
   params_ = std::move(params);
@@ -169,36 +197,50 @@ bool DataControl::fail(DataError e, std::string text) {
   return false;
 }
 
-bool DataControl::fail_sqlite(DataError e, const std::string& what) {
-  std::string text = what;
-  if (db_) {
-    text += ": ";
-    text += sqlite3_errmsg(db_);
-  }
-  return fail(e, std::move(text));
+// SQLite tells a write into a file that was moved or replaced on disk by its own code, with the
+// message of a read-only file: the message says what happened instead.
+bool DataControl::fail_sqlite(int rc, DataError e, const std::string& what) {
+  if (rc == SQLITE_READONLY_DBMOVED) return fail(DataError::FileReplaced, what + ": " + replaced_text());
+  // The connection's message belongs to rc only while rc is its last code (a statement already
+  // finalized may have left another one).
+  const bool own = db_ && sqlite3_extended_errcode(db_) == rc;
+  return fail(is_busy(rc) ? DataError::Busy : e,
+              what + ": " + (own ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
 }
 
 // A read that failed: a file that is not a database (or a damaged one) cannot be opened; any
 // other failure is the record source's.
-bool DataControl::fail_read(int code, const std::string& what) {
-  code &= 0xFF;
-  return fail_sqlite(code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? DataError::CannotOpen
-                                                                     : DataError::BadSource,
+bool DataControl::fail_read(int rc, const std::string& what) {
+  const int code = rc & 0xFF;
+  return fail_sqlite(rc, code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? DataError::CannotOpen
+                                                                         : DataError::BadSource,
                      what);
 }
 
+// Opens the file under the control's name, and opens it again when the file there is no longer
+// the one open (replaced or moved on disk): SQLite would go on reading the old one. Values
+// pending for a record of the old file go with it: no record of the new file is theirs.
 bool DataControl::open() {
+  if (db_ && file_id(database_name_) != opened_) close();
   if (db_) return true;
   std::error_code ec;
   if (database_name_.empty() || !std::filesystem::is_regular_file(database_name_, ec))
     return fail(DataError::CannotOpen, "file non trovato: " + database_name_);
   const int flags = read_only_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-  if (sqlite3_open_v2(database_name_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-    fail_sqlite(DataError::CannotOpen, "impossibile aprire " + database_name_);
+  const int rc = sqlite3_open_v2(database_name_.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    fail_sqlite(db_ ? sqlite3_extended_errcode(db_) : rc, DataError::CannotOpen,
+                "impossibile aprire " + database_name_);
     close();
     return false;
   }
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, busy_timeout_ms_);
+  const FileId id = file_id(database_name_);
+  if (id != opened_) {
+    opened_ = id;
+    ++serial_;
+  }
   return true;
 }
 
@@ -207,6 +249,7 @@ void DataControl::close() {
   rows_.clear();
   pending_.clear();
   pos_ = -1;
+  refreshed_ = false;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -216,6 +259,7 @@ bool DataControl::Refresh() {
   columns_.clear();
   rows_.clear();
   pos_ = -1;
+  refreshed_ = false;
   error_ = DataError::None;
   error_text_.clear();
   if (!open()) return false;
@@ -226,7 +270,7 @@ bool DataControl::Refresh() {
                                  [](unsigned char c) { return std::isspace(c); });
   const std::string sql = bare ? "SELECT * FROM " + sql_name(record_source_) : record_source_;
   Statement st(db_, sql);
-  if (!st.ok()) return fail_read(sqlite3_errcode(db_), "origine dei dati non valida");
+  if (!st.ok()) return fail_read(st.rc(), "origine dei dati non valida");
   for (size_t i = 0; i < params_.size(); ++i) st.bind(static_cast<int>(i + 1), params_[i]);
 
   const int n = sqlite3_column_count(st.get());
@@ -251,6 +295,7 @@ bool DataControl::Refresh() {
     rows_.clear();
     return fail_read(rc, "lettura non riuscita");
   }
+  refreshed_ = true;
   if (!rows_.empty()) move_to(0);
   return true;
 }
@@ -364,11 +409,10 @@ void DataControl::show_current() {
   }
 }
 
-int DataControl::key_column(const std::string& table) {
-  TableInfo info;
-  if (!table_info(db_, table, info) || info.key.empty()) return -1;
+int DataControl::key_column(const std::string& table, const std::string& key) const {
+  if (key.empty()) return -1;
   for (size_t i = 0; i < columns_.size(); ++i)
-    if (same_name(columns_[i].table, table) && same_name(columns_[i].origin, info.key))
+    if (same_name(columns_[i].table, table) && same_name(columns_[i].origin, key))
       return static_cast<int>(i);
   return -1;
 }
@@ -376,11 +420,12 @@ int DataControl::key_column(const std::string& table) {
 // Runs body between BEGIN IMMEDIATE and COMMIT; rolls everything back when body or the commit
 // fails, so a save changes all of its fields or none.
 bool DataControl::transaction(const std::function<bool()>& body) {
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-    return fail_sqlite(DataError::WriteFailed, "scrittura non riuscita");
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail_sqlite(rc, DataError::WriteFailed, "scrittura non riuscita");
   if (body()) {
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    fail_sqlite(DataError::WriteFailed, "scrittura non riuscita");
+    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    fail_sqlite(rc, DataError::WriteFailed, "scrittura non riuscita");
   }
   sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   return false;
@@ -394,12 +439,12 @@ bool DataControl::run_update(const std::string& table, const std::vector<std::st
   for (size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + sql_name(columns[i]) + " = ?";
   sql += " WHERE " + sql_name(key_col) + " = ?";
   Statement st(db_, sql);
-  if (!st.ok()) return fail_sqlite(DataError::WriteFailed, "scrittura non riuscita");
+  if (!st.ok()) return fail_sqlite(st.rc(), DataError::WriteFailed, "scrittura non riuscita");
   int i = 1;
   for (const auto& v : values) st.bind(i++, v);
   st.bind(i, key);
-  if (sqlite3_step(st.get()) != SQLITE_DONE)
-    return fail_sqlite(DataError::WriteFailed, "scrittura non riuscita");
+  const int rc = sqlite3_step(st.get());
+  if (rc != SQLITE_DONE) return fail_sqlite(rc, DataError::WriteFailed, "scrittura non riuscita");
   if (sqlite3_changes(db_) != 1) return fail(DataError::NoCurrentRecord, "record non trovato");
   return true;
 }
@@ -438,7 +483,13 @@ bool DataControl::save_pending() {
     auto u = std::find_if(updates.begin(), updates.end(),
                           [&c](const TableUpdate& x) { return x.table == c.table; });
     if (u == updates.end()) {
-      const int key = key_column(c.table);
+      TableInfo info;
+      const int rc = table_info(db_, c.table, info);
+      if (rc != SQLITE_OK && rc != SQLITE_NOTFOUND) {
+        fail_sqlite(rc, DataError::WriteFailed, "scrittura non riuscita");
+        return report();
+      }
+      const int key = key_column(c.table, info.key);
       if (key < 0 || !row[static_cast<size_t>(key)]) {
         fail(DataError::NotUpdatable, "tabella senza chiave: " + c.table);
         return report();
@@ -494,19 +545,15 @@ std::optional<std::string> DataControl::shown_text(const std::optional<SqlValue>
 
 bool DataControl::update_record(const std::string& table, const std::string& key_field,
                                 const SqlValue& key,
-                                const std::vector<std::pair<std::string, std::string>>& fields) {
-  if (write_record(table, key_field, key, fields)) return true;
-  if (on_write_error) on_write_error(error_text_);
-  return false;
-}
-
-bool DataControl::write_record(const std::string& table, const std::string& key_field,
-                               const SqlValue& key,
-                               const std::vector<std::pair<std::string, std::string>>& fields) {
+                                const std::vector<std::pair<std::string, std::string>>& fields,
+                                std::uint64_t file) {
   error_ = DataError::None;
   if (!open()) return false;
+  if (file != 0 && file != serial_) return fail(DataError::FileReplaced, replaced_text());
   TableInfo info;
-  if (!table_info(db_, table, info)) return fail(DataError::BadSource, "tabella assente: " + table);
+  const int rc = table_info(db_, table, info);
+  if (rc == SQLITE_NOTFOUND) return fail(DataError::BadSource, "tabella assente: " + table);
+  if (rc != SQLITE_OK) return fail_read(rc, "lettura non riuscita");
   const auto column = [&info](const std::string& name) {
     return std::find_if(info.columns.begin(), info.columns.end(),
                         [&name](const auto& c) { return same_name(c.first, name); });
@@ -527,7 +574,7 @@ bool DataControl::write_record(const std::string& table, const std::string& key_
     return false;
 
   // The snapshot follows: every row of the record source that shows this record.
-  const int kc = key_column(table);
+  const int kc = key_column(table, info.key);
   if (kc < 0) return true;
   const std::optional<std::string> key_text = shown_text(key);
   for (size_t r = 0; r < rows_.size(); ++r) {
@@ -547,7 +594,7 @@ bool DataControl::has_fields(const std::string& source, const std::vector<std::s
   error_ = DataError::None;
   if (!open()) return false;
   Statement st(db_, "SELECT * FROM " + sql_name(source));
-  if (!st.ok()) return fail_read(sqlite3_errcode(db_), "origine dei dati non valida");
+  if (!st.ok()) return fail_read(st.rc(), "origine dei dati non valida");
   for (const std::string& f : fields) {
     bool found = false;
     for (int i = 0; i < sqlite3_column_count(st.get()) && !found; ++i)

@@ -25,8 +25,12 @@ enum class DataError {
   InvalidArgument,  // an absolute position outside the records
   NotUpdatable,     // the field has no column of a table behind it, or its table no key
   BadValue,         // a text that the field's column cannot take (letters in a number)
-  WriteFailed,      // the database refused the write (read-only file, locked, constraint)
+  WriteFailed,      // the database refused the write (read-only file, constraint)
   FileExists,       // a new database would overwrite an existing file
+  Busy,             // another connection holds the file locked past the busy wait (SQLite's BUSY
+                    // or LOCKED): nothing is wrong with the file, the same call works later
+  FileReplaced,     // the file under the control's name is no longer the one the record was read
+                    // from (replaced or moved on disk): nothing was written
 };
 
 // A value bound to a "?" of a statement.
@@ -50,6 +54,12 @@ using SqlValue = std::variant<std::int64_t, double, std::string>;
 //
 // The recordset is a snapshot: the rows are read by Refresh and stay until the next Refresh, so
 // a record that a write moves out of the record source's condition keeps its place until then.
+//
+// The file is the one under the control's name at the time of each read: before every read
+// (Refresh, has_fields, update_record) the control compares the identity of the file under the
+// name (device and inode) with the one it has open and opens the new file when it was replaced.
+// A save of a record read from the old file fails with FileReplaced rather than write into
+// another file's record of the same key.
 class DataControl {
  public:
   DataControl() = default;
@@ -64,6 +74,19 @@ class DataControl {
   // Opens the file for reading only: every write fails with WriteFailed.
   bool read_only() const { return read_only_; }
   void set_read_only(bool v);
+
+  // How long a call waits for another connection's lock on the file before it fails with Busy
+  // (2000 ms unless set).
+  void set_busy_timeout(int ms);
+
+  // Which file the control reads: it changes whenever the control opens a file other than the
+  // last one it opened (another name, or the same name replaced on disk), and stays over a reopen
+  // of the same file. 0 before the first open.
+  std::uint64_t file_serial() const { return serial_; }
+  // The recordset holds the record source's rows as the last Refresh read them from the file
+  // that is under the control's name now: false after a failed Refresh and once that file was
+  // replaced, moved or deleted on disk.
+  bool snapshot_valid() const;
 
   // The record source: a table or view name, or a SELECT whose "?" take params in order. It takes
   // effect at the next Refresh.
@@ -109,10 +132,13 @@ class DataControl {
 
   // Writes fields of the record of `table` whose key field equals key, in one transaction,
   // without moving the cursor; the snapshot and the bound boxes follow when they show that
-  // record. NoCurrentRecord when no record has that key. A failure is reported through
-  // on_write_error.
+  // record. NoCurrentRecord when no record has that key. `file`, when not 0, is the
+  // file_serial() the record was read from: when another file is under the name now, nothing is
+  // written (FileReplaced). The caller asked for this write and tells its failure itself:
+  // on_write_error does not hear it.
   bool update_record(const std::string& table, const std::string& key_field, const SqlValue& key,
-                     const std::vector<std::pair<std::string, std::string>>& fields);
+                     const std::vector<std::pair<std::string, std::string>>& fields,
+                     std::uint64_t file = 0);
 
   // True when `source` (a table or view) exists in the file with every one of `fields`.
   bool has_fields(const std::string& source, const std::vector<std::string>& fields);
@@ -125,7 +151,8 @@ class DataControl {
   // What went wrong, in a few words (SQLite's own message for database errors).
   const std::string& error_text() const { return error_text_; }
 
-  // Hears every failed save, whoever asked for it (an explicit Update, a move, a write by key).
+  // Hears every failed save of a record of the recordset, whoever asked for it (an explicit
+  // Update, a move, a Refresh).
   std::function<void(const std::string& message)> on_write_error;
 
  private:
@@ -141,20 +168,28 @@ class DataControl {
     std::string field;
   };
 
+  // A file's identity on disk; {0, 0} when there is no file under the name.
+  struct FileId {
+    std::uint64_t device = 0, inode = 0;
+    bool operator==(const FileId&) const = default;
+  };
+
+  static FileId file_id(const std::string& name);
   bool open();
   void close();
   bool fail(DataError e, std::string text);
-  bool fail_sqlite(DataError e, const std::string& what);
-  bool fail_read(int sqlite_code, const std::string& what);
+  // A failed SQLite call, rc its extended result code: a lock held by another connection is
+  // Busy and a write into a file moved away FileReplaced, whatever `e` says.
+  bool fail_sqlite(int rc, DataError e, const std::string& what);
+  bool fail_read(int rc, const std::string& what);
+  std::string replaced_text() const;
   bool save_pending();
-  bool write_record(const std::string& table, const std::string& key_field, const SqlValue& key,
-                    const std::vector<std::pair<std::string, std::string>>& fields);
   void show_current();
   void show_field(int column);
   bool move_to(long long p);
   int column_of(const std::string& name) const;
-  // The column of the current result that holds the key of `table`; -1 when none.
-  int key_column(const std::string& table);
+  // The column of the current result that holds `key` of `table`; -1 when none.
+  int key_column(const std::string& table, const std::string& key) const;
   bool transaction(const std::function<bool()>& body);
   // A box's text as the value stored in a column (numbers parsed, "" as null); false with
   // BadValue when a number column cannot take it.
@@ -168,6 +203,10 @@ class DataControl {
   sqlite3* db_ = nullptr;
   std::string database_name_;
   bool read_only_ = false;
+  int busy_timeout_ms_ = 2000;
+  FileId opened_;              // the last file opened, kept after it is closed
+  std::uint64_t serial_ = 0;   // counts the different files opened
+  bool refreshed_ = false;     // the last Refresh read the recordset
   std::string record_source_;
   std::vector<SqlValue> params_;
 

@@ -76,10 +76,13 @@ void Main::valuta_difficolta() {
     testototale.set_text(" tot. " + std::to_string(tot));
     txtlivello.set_text(name);
     txtlivello1.set_text(stringaliv);
-    store_library_record(library_record, {{"dettaglio", detail},
-                                          {"tempo", time},
-                                          {"difficolta", std::to_string(tot)},
-                                          {"livello", std::to_string(livello)}});
+    // A rating that cannot be stored (the file in use by another program, or replaced since the
+    // load) is told; the window keeps it all the same.
+    store_library_record(library_record, library_file,
+                         {{"dettaglio", detail},
+                          {"tempo", time},
+                          {"difficolta", std::to_string(tot)},
+                          {"livello", std::to_string(livello)}});
   }
   txthint.set_text(name + " - " + stringaliv + " tot. " + std::to_string(tot));
 }
