@@ -315,7 +315,7 @@ TEST(CellEntry, TheHintLineTellsTheDigitsThatEntryRefusesOnlyWhileTheyMatter) {
   struct Case {
     const char* what;
     std::vector<Step> steps;
-    std::string r1c5;  // its digit at the end
+    std::string r1c5 = "";  // its digit at the end
   };
   constexpr const char* kWrong = "  numero errato";
   // On a board without cages r1c2 cut to "12345689" takes a 7 as "numero errato": it stays, and
@@ -357,7 +357,9 @@ TEST(CellEntry, TheHintLineTellsTheDigitsThatEntryRefusesOnlyWhileTheyMatter) {
     }
     // A digit taken back leaves nothing behind.
     EXPECT_EQ(m.Text1[4].text(), c.r1c5);
-    if (std::string(c.what).starts_with("a row peer whose")) EXPECT_EQ(m.esposti, 0);
+    if (std::string(c.what).starts_with("a row peer whose")) {
+      EXPECT_EQ(m.esposti, 0);
+    }
   }
   // A hint's own line is not cell entry's to take.
   Started s;
