@@ -60,8 +60,11 @@ bool FormWindow::event(QEvent* event) {
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
+  if (on_close && !on_close()) {
+    event->ignore();
+    return;
+  }
   event->accept();
-  if (on_close) on_close();
 }
 
 // Qt's own Escape on a menu of the menu bar closes the menu but leaves the bar holding the keys

@@ -23,8 +23,8 @@ class FormWindow : public QMainWindow {
   // Shows the form-level state of the model: caption, menus, toolbars.
   void sync_form();
 
-  // The user closes the window.
-  std::function<void()> on_close;
+  // The user closes the window; the window stays when it answers false.
+  std::function<bool()> on_close;
 
  protected:
   bool event(QEvent* event) override;

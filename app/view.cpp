@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "board/main.h"
+
 namespace ks::view {
 
 namespace {
@@ -18,10 +20,9 @@ View::View(Form& main, const std::vector<Form*>& others) {
 
   FormWindow& mw = main_window();
   mw.on_close = [this] {
-    if (on_main_closed)
-      on_main_closed();
-    else
-      QCoreApplication::quit();
+    if (on_main_closed) return on_main_closed();
+    QCoreApplication::quit();
+    return true;
   };
   // The main window and the first companion window side by side, centred on the screen.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -33,7 +34,10 @@ View::View(Form& main, const std::vector<Form*>& others) {
   }
   for (size_t i = 1; i < forms_.size(); ++i) {
     FormView& fv = *forms_[i];
-    fv.window().on_close = [&fv] { fv.form().Hide(); };
+    fv.window().on_close = [&fv] {
+      fv.form().Hide();
+      return true;
+    };
     const int shift = static_cast<int>(i - 1) * kCascade;
     fv.before_first_show = [this, shift](FormWindow& w) {
       const QRect frame = main_window().frameGeometry();
@@ -45,6 +49,16 @@ View::View(Form& main, const std::vector<Form*>& others) {
       w.move(x, frame.top() + shift);
     };
   }
+}
+
+void close_through_unload(View& view, Main& m, std::function<void()> end) {
+  view.on_main_closed = [&m, end = std::move(end)] {
+    int cancel = 0;
+    m.Form_Unload(cancel);
+    if (cancel != 0) return false;
+    end();
+    return true;
+  };
 }
 
 FormWindow* View::window(const Form& form) const {

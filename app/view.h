@@ -8,6 +8,10 @@
 
 #include "form_view.h"
 
+namespace ks {
+class Main;
+}
+
 namespace ks::view {
 
 class View {
@@ -22,11 +26,17 @@ class View {
   // Whether a window still has a change of the model waiting for its batched repaint.
   bool pending() const;
 
-  // The user closes the main window; quits the event loop when unset.
-  std::function<void()> on_main_closed;
+  // The user closes the main window: true when it may close (it stays otherwise). Quits the
+  // event loop when unset.
+  std::function<bool()> on_main_closed;
 
  private:
   std::vector<std::unique_ptr<FormView>> forms_;
 };
+
+// The main window's close asks the main form, as a new puzzle does, whether the game on the board
+// may go (Main::Form_Unload); once the player agrees, or nothing is at stake, `end` ends the
+// program.
+void close_through_unload(View& view, Main& m, std::function<void()> end);
 
 }  // namespace ks::view

@@ -416,6 +416,149 @@ TEST(FileCommands, ANewPuzzleAsksBeforeThrowingAwayTheGame) {
   std::filesystem::remove_all(dir);
 }
 
+// A key goes to the box that has the focus, as the desktop sends it: a digit box or a sum box
+// takes it as typed text.
+void press(Main& m, const std::string& key) {
+  if (auto* box = dynamic_cast<TextBox*>(m.form.focused())) box->type(box->text() + key);
+}
+
+// Every command that puts a new board up leaves no box with the focus, a sum box included: the
+// keys go to the board itself until the player chooses a box, and a key typed right after the
+// command changes nothing of the new puzzle. The focus comes from a sum box typed into, of a
+// cage being entered (its sum closes the cage before the command) or of a loaded puzzle.
+TEST(FileCommands, ANewPuzzleLeavesNoBoxHoldingTheKeys) {
+  const std::string dir = test::temp_path("ks_focus_");
+  std::filesystem::create_directories(dir);
+  const std::string file = dir + "/p.sa+", library = dir + "/lib.db";
+  std::ofstream(file, std::ios::binary) << test::puzzles()[2].layout << "\r\n";
+  ASSERT_EQ(test::make_library_file(library, "INSERT INTO schema VALUES (1, 3, 5, '" + test::puzzles()[1].layout +
+                                                 "', 12, 40, 'dettaglio', '" + std::string(81, '.') + "');"),
+            "");
+  for (const char* command : {"new", "open", "libreria", "genera"}) {
+    for (const char* from : {"cage being entered", "sum box of a loaded puzzle"}) {
+      SCOPED_TRACE(std::string(command) + ", from the " + from);
+      Started s;
+      Main& m = *s.m;
+      m.database = library;
+      m.Data1.set_database_name(library);
+      if (std::string(from) == "cage being entered") {
+        m.Toolbar2.on_button_click("new");
+        m.colore[3].on_click();
+        m.Text1[0].on_click();
+        m.Text1[1].on_click();
+        m.textsomma[0].set_focus();
+        m.textsomma[0].type("10");
+      } else {
+        load_first_puzzle(m);
+        m.textsomma[4].set_focus();
+      }
+      if (std::string(command) == "open") s.rt.open_answers.push_back(dir + "/p.sa+");
+      m.Toolbar2.on_button_click(command);
+      if (std::string(command) == "libreria") {
+        m.frmlivello.Option1[3].set_value(true);
+        m.frmlivello.Option1_Click(3);
+        m.frmlivello.Command1_Click();
+      }
+      EXPECT_EQ(m.form.focused(), nullptr);
+      const std::string cages = m.cage_line(), level = m.txtlivello.text();
+      press(m, "5");
+      // A command takes what was typed into a sum box, as leaving the box does.
+      m.Toolbar1.on_button_click("activity");
+      EXPECT_EQ(m.cage_line(), cages);
+      EXPECT_EQ(m.txtlivello.text(), level);
+      for (const std::string& message : s.rt.messages) EXPECT_FALSE(message.starts_with("somma non valida")) << message;
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The window's close asks what "Nuovo" asks, and only when a game is at stake: Annulla keeps every
+// window, the game and the play clock as they were; OK closes every window and stops the clocks.
+// A board with nothing of the player's on it closes without a question. While a solve or a
+// generation runs the close asks always; declined, the command goes on to its end.
+TEST(FileCommands, TheCloseAsksBeforeThrowingAwayTheGame) {
+  const std::string digits = "Abbandonare lo schema in corso? Le cifre inserite andranno perse.";
+  const std::string cages = "Abbandonare lo schema in corso? I gruppi inseriti e non salvati andranno persi.";
+  struct Case {
+    std::string game;
+    MsgAnswer answer;
+    std::string question;  // "" when none is asked
+  };
+  const std::vector<Case> cases = {
+      {"digits", MsgAnswer::Cancel, digits},      {"digits", MsgAnswer::Ok, digits},
+      {"hand cages", MsgAnswer::Cancel, cages},   {"hand cages", MsgAnswer::Ok, cages},
+      {"cage open", MsgAnswer::Cancel, cages},    {"untouched", MsgAnswer::Cancel, ""},
+      {"solved", MsgAnswer::Cancel, ""},          {"empty", MsgAnswer::Cancel, ""},
+      {"solve running", MsgAnswer::Cancel, digits}, {"solve running", MsgAnswer::Ok, digits},
+      {"generation running", MsgAnswer::Cancel, digits},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game + (c.answer == MsgAnswer::Ok ? " OK" : " Cancel"));
+    Started s;
+    Main& m = *s.m;
+    if (c.game != "empty" && c.game != "generation running" && !c.game.starts_with("hand") && c.game != "cage open")
+      load_first_puzzle(m);
+    if (c.game == "digits")
+      for (int i : {0, 1, 2}) m.Text1[i].type(std::string(1, test::puzzles()[0].solution[i]));
+    if (c.game == "solved") m.Toolbar2.on_button_click("risolvi");
+    if (c.game == "hand cages") enter_by_hand(m, {{3, {3, 4}}, {10, {13, 22}}});
+    if (c.game == "cage open") {
+      m.colore[2].on_click();
+      m.Text1[0].on_click();
+    }
+    m.form.Show();
+    m.picstart_Click();
+    m.frmlog.Show();
+    s.rt.messages.clear();
+    s.rt.default_answer = c.answer;
+    const std::vector<std::string> before = game_of(m);
+
+    int cancel = -1;
+    if (c.game.ends_with("running")) {
+      // The close comes at the command's first yield; the command then goes on, or ends there.
+      s.rt.on_yield = [&] {
+        if (cancel != -1) return;
+        m.Form_Unload(cancel);
+        if (cancel == 0) throw std::runtime_error("closed");
+      };
+      try {
+        m.Toolbar2.on_button_click(c.game == "solve running" ? "risolvi" : "genera");
+      } catch (const std::runtime_error&) {
+      }
+      s.rt.on_yield = nullptr;
+      EXPECT_EQ(s.rt.messages.empty() ? "" : s.rt.messages.front(), c.question) << ::testing::PrintToString(s.rt.messages);
+      if (c.answer == MsgAnswer::Cancel) {
+        EXPECT_EQ(cancel, 1);
+        // The command went on to its end: the puzzle solved, or the new one drawn.
+        if (c.game == "solve running")
+          EXPECT_TRUE(m.finito);
+        else
+          EXPECT_GT(m.gruppi, 0);
+        EXPECT_FALSE(m.solve_running || m.generation_running);
+        EXPECT_TRUE(m.form.visible());
+      } else {
+        EXPECT_EQ(cancel, 0);
+        EXPECT_FALSE(m.form.visible());
+      }
+      continue;
+    }
+    m.Form_Unload(cancel);
+    EXPECT_EQ(s.rt.messages, c.question.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.question});
+    if (c.answer == MsgAnswer::Cancel && !c.question.empty()) {
+      EXPECT_EQ(cancel, 1);
+      EXPECT_EQ(game_of(m), before);
+      EXPECT_TRUE(m.form.visible());
+      EXPECT_TRUE(m.frmlog.form.visible());
+      EXPECT_TRUE(m.play_clock_running());
+      continue;
+    }
+    EXPECT_EQ(cancel, 0);
+    EXPECT_FALSE(m.form.visible());
+    EXPECT_FALSE(m.frmlog.form.visible());
+    EXPECT_FALSE(m.Timer2.enabled());
+  }
+}
+
 // "risolvi" (toolbar and menu) and the technique keys refuse a full grid. Only one that keeps
 // every rule is "schema già completato"; one that breaks a rule is refused with the rule it
 // breaks, as a solve of a grid with errors and empty cells is, and the board stays as it is.

@@ -618,10 +618,15 @@ std::string Player::play(const Event& e) {
   }
   // The loads that always reset the board (the batch generator and the reduction pass may find
   // nothing to load).
-  if (e.kind == "load" || e.kind == "load2" || lib_loaded_ || opened_ || ((e.kind == "gen" || (e.kind == "tb2" && e.text == "genera") ||
-                                                      (e.kind == "tb2" && e.text == "new") ||
-                                                      (e.kind == "menu" && e.text == "mnunew")) && !refused))
-    colour_since_load_ = false;
+  const bool new_board = e.kind == "load" || e.kind == "load2" || lib_loaded_ || opened_ ||
+                         ((e.kind == "gen" || (e.kind == "tb2" && e.text == "genera") ||
+                           (e.kind == "tb2" && e.text == "new") || (e.kind == "menu" && e.text == "mnunew")) &&
+                          !refused);
+  if (new_board) colour_since_load_ = false;
+  // A new board leaves no box holding the keys: a sum box that kept the focus would take the
+  // player's next key into the new puzzle, unseen.
+  if (new_board && w.form.focused() != nullptr)
+    return w.form.focused()->name() + " kept the focus across a new puzzle: " + to_line(e);
   if (e.kind == "col") colour_since_load_ = true;
   // After a puzzle came, a click on a cell is play until the player picks a cage colour.
   if (e.kind == "click" && !colour_since_load_)

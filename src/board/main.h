@@ -59,6 +59,10 @@ inline constexpr int kCageSlots = 256;
 // Sum combinations stored per cage: positions 1..kMaxCombos. The most one cage can have is 73
 // (five cells, a digit may repeat, sum 25).
 inline constexpr int kMaxCombos = 73;
+// The question before digits placed on a grid not yet finished are thrown away (a new puzzle,
+// the close).
+inline constexpr const char* kDigitsLostQuestion =
+    "Abbandonare lo schema in corso? Le cifre inserite andranno perse.";
 
 class Main {
  public:
@@ -466,7 +470,8 @@ class Main {
   void mnunumber_Click();
   void Frame1_DblClick();
   void Cmdtest_Click();
-  void Form_Unload();
+  // The main window is closing; Cancel set (not 0) keeps it open.
+  void Form_Unload(int& Cancel);
   void Text2_Click(int Index);
   void Check2_Click();
   void candidates_typed(int cell, const std::string& typed);

@@ -93,10 +93,6 @@ void Main::nuovo_schema() {
   livello = 0;
   liv1 = liv2 = liv3 = liv4 = liv5 = liv6 = liv7 = liv8 = liv9 = liv10 = liv11 = liv12 = liv13 =
       liv14 = 0;
-  // No cell of the new board is open for typing: the cell the player typed in on the last one
-  // would keep its empty digit box over its candidates once the pencil marks go on.
-  for (int i = 0; i < kCells; ++i)
-    if (Text1[i].has_focus() || Text2[i].has_focus()) form.set_focus(nullptr);
   // The new board starts without pencil marks, every cell showing its digit box, also when the
   // marks were on: no candidate box of the last puzzle stays shown once the tick is off.
   mnupencil.set_checked(false);
@@ -115,6 +111,12 @@ void Main::nuovo_schema() {
   coloreselezionato = Value::empty();
   colori = false;
   cages_unsaved = false;
+  // No box of the new board takes the keys until the player chooses one: a cell, a sum box or a
+  // cage-number box that kept the focus from the last puzzle would take the next key into this
+  // one, unseen (a sum box typed into changes a cage's sum). The keys go to the board itself.
+  // With the cages and the editor cleared above, a sum box that loses the focus here closes
+  // nothing, and a cell shows the box the pencil marks ask for.
+  if (form.focused() != nullptr) form.set_focus(nullptr);
 
   // Emptying a digit box that held a digit runs cell entry, which only counts while ins_dati is
   // set; a box that is already empty runs nothing.

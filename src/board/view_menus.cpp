@@ -80,9 +80,21 @@ void Main::Cmdtest_Click() {
             MsgButtons::Ok);
 }
 
-// The main window closes: every window of the program goes and the clocks stop; the front end
-// then ends the program without asking anything.
-void Main::Form_Unload() {
+// The main window closes. A game in progress goes only when the player says so, as for "Nuovo":
+// a close the player declines sets Cancel, and every window, the game and the clocks stay as
+// they were. While a solve or a generation runs the close always asks, since what the command
+// has done so far would be lost with it; the command goes on when the player declines. Once the
+// close stands, every window of the program goes and the clocks stop; the front end then ends
+// the program (a command still running ends at its next yield).
+void Main::Form_Unload(int& Cancel) {
+  Cancel = 0;
+  const char* question = discard_question();
+  if (question == nullptr && (solve_running || generation_running || generatorecontinuo))
+    question = kDigitsLostQuestion;
+  if (question != nullptr && rt.MsgBox(question, MsgButtons::OkCancel) != MsgAnswer::Ok) {
+    Cancel = 1;
+    return;
+  }
   Timer1.set_enabled(false);
   Timer2.set_enabled(false);
   frmgeneratore.Hide();

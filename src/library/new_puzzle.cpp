@@ -23,8 +23,7 @@ void Main::mnunew_Click() {
 const char* Main::discard_question() const {
   if (cages_unsaved || cage_being_entered(gruppi))
     return "Abbandonare lo schema in corso? I gruppi inseriti e non salvati andranno persi.";
-  if (!finito && restart_loses_digits())
-    return "Abbandonare lo schema in corso? Le cifre inserite andranno perse.";
+  if (!finito && restart_loses_digits()) return kDigitsLostQuestion;
   return nullptr;
 }
 

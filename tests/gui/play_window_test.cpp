@@ -462,6 +462,78 @@ class PlayWindowTest : public QObject {
     QVERIFY(w_->main_window().grab().save(shot("generated.png")));
   }
 
+  // A key typed right after "genera" reaches no box of the new puzzle: the sum box the player
+  // typed a cage's sum into on the last board has lost the focus, and the generated cages keep
+  // their sums and the puzzle its rating.
+  void aKeyAfterANewPuzzleReachesNoSumBox() {
+    w_->rt->Randomize(3u);
+    QTest::mouseClick(w_->button("Toolbar2", "new"), Qt::LeftButton);
+    enter_cage(3, {0, 1}, "10");
+    QVERIFY(w_->settle());
+    QCOMPARE(QApplication::focusWidget(), w_->cell("textsomma", 0));
+    {
+      Player player(*w_);
+      QTest::mouseClick(w_->button("Toolbar2", "genera"), Qt::LeftButton);
+      QCOMPARE(player.messages, std::vector<std::string>{
+                                    "Abbandonare lo schema in corso? I gruppi inseriti e non salvati andranno persi."});
+    }
+    QVERIFY(w_->settle());
+    QVERIFY(!m().generation_running);
+    QCOMPARE(m().form.focused(), nullptr);
+    w_->main_window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w_->main_window()));
+    QWidget* keys = w_->main_window().focusWidget();
+    QVERIFY(keys != nullptr);
+    QVERIFY2(!keys->objectName().startsWith(QLatin1String("textsomma")) &&
+                 !keys->objectName().startsWith(QLatin1String("Textgruppo")),
+             qPrintable(keys->objectName()));
+    const std::string cages = m().cage_line(), level = m().txtlivello.text();
+    QTest::keyClick(keys, Qt::Key_5);
+    QTest::keyClick(keys, Qt::Key_Backspace);
+    QTest::keyClick(keys, Qt::Key_3);
+    QTest::mouseClick(w_->button("Toolbar1", "activity"), Qt::LeftButton);
+    QVERIFY(w_->settle());
+    QCOMPARE(m().cage_line(), cages);
+    QCOMPARE(m().txtlivello.text(), level);
+    QVERIFY(w_->main_window().grab().save(shot("keys_after_generate.png")));
+  }
+
+  // The window's close with digits placed asks what "Nuovo" asks: Annulla keeps the window and
+  // the game, OK closes it and ends the program.
+  void theCloseAsksBeforeTheGameIsLost() {
+    bool ended = false;
+    ks::view::close_through_unload(*w_->view, m(), [&ended] { ended = true; });
+    const auto p = puzzle("dt-1");
+    w_->load(p);
+    QTest::mouseClick(w_->cell("Text1", 0), Qt::LeftButton);
+    type_keys(QString(QChar(p.solution[0])));
+    QVERIFY(w_->settle());
+    QString question;
+    ks::gui_test::NextDialog cancel([&question](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box) return;
+      question = box->text();
+      box->grab().save(shot("close_question.png"));
+      box->button(QMessageBox::Cancel)->click();
+    });
+    QVERIFY(!w_->main_window().close());
+    QVERIFY(cancel.answered);
+    QCOMPARE(question, QString::fromUtf8(ks::kDigitsLostQuestion));
+    QVERIFY(w_->settle());
+    QVERIFY(w_->main_window().isVisible());
+    QVERIFY(m().form.visible());
+    QVERIFY(!ended);
+    QCOMPARE(m().Text1[0].text(), std::string(1, p.solution[0]));
+    {
+      Player player(*w_);
+      QVERIFY(w_->main_window().close());
+      QCOMPARE(player.messages, std::vector<std::string>{ks::kDigitsLostQuestion});
+    }
+    QVERIFY(ended);
+    QVERIFY(!m().form.visible());
+    QTRY_VERIFY(!w_->main_window().isVisible());
+  }
+
   // A hint longer than its line shows whole as the line's tool-tip; placed digits stay whole
   // beside the cage sums.
   void longHintsAndDigitsBesideTheSums() {
