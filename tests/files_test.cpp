@@ -448,11 +448,14 @@ TEST_F(Files, AWrongDigitSavedDuringPlayIsNoSolutionOnceOpenedAgain) {
   EXPECT_EQ(grid, p.solution);
 }
 
+// The warning names the cage, by its cells in the order of the file, and the file: the player can
+// tell which of the cages it is.
 TEST_F(Files, ASplitCageOpensWithTheContiguityWarning) {
-  write("split.sa+", "10,0002;15,0910;\r\n");
+  write("split.sa+", "3,2130;20,20292231;\r\n");
   open("split.sa+");
-  EXPECT_EQ(s.rt.messages, std::vector<std::string>{" problema contiguita "});
-  expect_cages(m, "10,0002;15,0910;");
+  EXPECT_EQ(s.rt.messages, std::vector<std::string>{" problema contiguita : r3c3 r4c3 r3c5 r4c5 (" +
+                                                    path("split.sa+") + ")"});
+  expect_cages(m, "3,2130;20,20292231;");
   EXPECT_FALSE(m.ins_dati);
   EXPECT_FALSE(m.mnupencil.checked());
   EXPECT_EQ(m.chiamante, "manuale");
@@ -1066,7 +1069,7 @@ TEST_F(Files, DamagedFilesAreReadOrRefusedCleanly) {
   // Opening is refused when it says anything but the warnings of a board that opens: a cage
   // that does not hold together, a sum no cage of its size can have.
   const auto warning = [](const std::string& msg) {
-    return msg == " problema contiguita " || msg.starts_with("somma non valida: ");
+    return msg.starts_with(" problema contiguita : ") || msg.starts_with("somma non valida: ");
   };
   const auto refused = [this, &warning] {
     return !std::all_of(s.rt.messages.begin(), s.rt.messages.end(), warning);

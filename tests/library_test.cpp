@@ -332,6 +332,16 @@ TEST_F(LibraryTest, RecordWithoutOrWithADamagedLayoutIsNotLoaded) {
   EXPECT_EQ(m.library_record, 4);
 }
 
+// A stored layout whose cage is split loads with the warning, which names the cage and the record.
+TEST_F(LibraryTest, ASplitCageIsNamedWithItsRecord) {
+  make_library(library_rows());
+  choose(2);
+  c.Command1_Click();
+  EXPECT_EQ(messages, std::vector<std::string>{" problema contiguita : r1c1 r1c3 (" + file + ", livello 2, schema 1)"});
+  EXPECT_EQ(m.filetxt.text(), " Livello 2, schema 1");
+  EXPECT_TRUE(m.problema);
+}
+
 TEST_F(LibraryTest, RatingIsStoredIntoTheLoadedRecordOnly) {
   make_library(library_rows());
   choose(5);

@@ -157,7 +157,7 @@ bool Main::cage_whole(int g, std::span<const int> cells) const {
   return true;
 }
 
-void Main::controlla_contiguita() {
+void Main::controlla_contiguita(const std::string& source) {
   problema = false;
   const int last = std::min(gruppi, kCageSlots - 1);
   for (int g = 0; g <= last; ++g) {
@@ -169,7 +169,14 @@ void Main::controlla_contiguita() {
       if (cells[k - 1] >= 0) cella = cells[k - 1];
     }
     if (!cage_whole(g, std::span<const int>(cells.data(), static_cast<size_t>(n)))) {
-      rt.MsgBox(" problema contiguita ", MsgButtons::Ok);
+      std::string text = " problema contiguita ";
+      if (!source.empty()) {
+        text += ":";
+        for (int k = 0; k < n; ++k)
+          if (const int c = cells[static_cast<size_t>(k)]; c >= 0 && c < kCells) text += " " + rc(c);
+        text += " (" + source + ")";
+      }
+      rt.MsgBox(text, MsgButtons::Ok);
       problema = true;
       return;
     }

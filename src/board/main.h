@@ -311,7 +311,10 @@ class Main {
   void calcola_candidati();
   void disegna_gruppi();
   void outline_cages();
-  void controlla_contiguita();
+  // The first cage whose cells do not hang together is told (" problema contiguita ") and sets
+  // problema. A loader names its puzzle in `source` (a file, a library record): the message
+  // then also names the cage's cells and the source, " problema contiguita : r3c3 r4c3 (file)".
+  void controlla_contiguita(const std::string& source = "");
   void carica_gruppi_da_stringa();
   // Border helpers shared by the reset, the drawing and the loader: the four segments of cell i
   // back on its square; the segments between cell c and its earlier-visited neighbours of cage g
@@ -770,8 +773,9 @@ class Main {
   // Why the board cannot be written to a file now because of the cage being entered (which
   // closes first when its sum is typed); "" when it can.
   std::string open_cage_refusal();
-  // Puts a puzzle file's text, already checked, on the reset board.
-  void load_puzzle_text(FileFormat format, const PuzzleText& text);
+  // Puts a puzzle file's text, already checked, on the reset board; `source` names the file in
+  // what the load tells.
+  void load_puzzle_text(FileFormat format, const PuzzleText& text, const std::string& source);
 
   // The library: the data control Data1 and the hidden boxes bound to the fields of its current
   // record (txtprogressivo progressivo, testolivello livello, txtnumeri singoli, txtkenvari

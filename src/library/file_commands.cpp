@@ -93,7 +93,7 @@ std::string Main::cell_fields_line(bool lone_candidate_twice) const {
 // only candidate of an empty cell) and every cage its
 // remaining sum and empty cells from the digits placed; the other formats get their candidates
 // from the cages.
-void Main::load_puzzle_text(FileFormat format, const PuzzleText& text) {
+void Main::load_puzzle_text(FileFormat format, const PuzzleText& text, const std::string& source) {
   ins_dati = true;
   stringa = text.layout;
   carica_gruppi_da_stringa();
@@ -113,7 +113,7 @@ void Main::load_puzzle_text(FileFormat format, const PuzzleText& text) {
     // The candidate boxes of the empty cells show while the cages are checked.
     mnupencil_Click();
     chiamante = "";
-    controlla_contiguita();
+    controlla_contiguita(source);
     inizializza_candidati();
     mnupencil_Click();
   }
@@ -153,7 +153,7 @@ void Main::mnuopen_Click() {
   nuovo_schema();
   clear_cage_window();
   filetxt.set_text(" " + name);
-  load_puzzle_text(format, text);
+  load_puzzle_text(format, text, name);
   warn_impossible_sums();
 }
 

@@ -169,7 +169,7 @@ void Main::libreria() {
   txtprogressivo.set_visible(true);
 
   carica_gruppi_da_stringa();
-  controlla_contiguita();
+  controlla_contiguita(database + ", livello " + L + ", schema " + N);
   inizializza_candidati();
   for (int k = 0; k <= gruppo; ++k) {
     origine = mode::kSomme1;
