@@ -718,6 +718,15 @@ std::string Player::play(const Event& e) {
     return "the hint line tells an error of a finished grid: " + hint;
   if (hint.starts_with("  numero errato") && wrong_placed_.empty())
     return "the hint line tells a wrong digit that is no longer on the board: " + hint;
+  // How a solve ended unsolved is told of the board it left, and only while that board stands.
+  if (hint == "schema senza soluzione" || hint == "schema con più di una soluzione" || hint == "conteggio interrotto") {
+    if (is_solve(e) || e.kind == "slow") {
+      verdict_board_ = board_now;
+      verdict_cages_ = now;
+    } else if (board_now != verdict_board_ || now != verdict_cages_) {
+      return "the hint line keeps the verdict of a solve on a board it did not speak of: " + hint + ", " + to_line(e);
+    }
+  }
   if (valid && !complete_before && digits() != digits_before && rt().beeps - beeps_before != 1)
     return "the completed grid was reported " + std::to_string(rt().beeps - beeps_before) + " times";
   if (complete_before && rt().beeps != beeps_before) return "a finished grid was reported again";

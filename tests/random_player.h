@@ -144,6 +144,8 @@ class Player {
   bool lib_loaded_ = false;  // the last lib event loaded a puzzle
   std::vector<std::string> lib_start_;  // the candidates right after the last library load
   Cages lib_cages_;                     // and the cages
+  std::vector<std::string> verdict_board_;  // the board a solve's verdict on the hint line speaks of
+  Cages verdict_cages_;                     // and its cages
   bool colour_since_load_ = true;       // a cage colour was picked since the last puzzle came
   bool opened_ = false;      // the last open event opened its file
   bool slow_clock_ = false;

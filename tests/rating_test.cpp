@@ -852,6 +852,67 @@ class HardestLibraryTest : public ::testing::Test {
   std::vector<test::Puzzle> puzzles;
 };
 
+// The verdict of a solve that ends unsolved stays on the hint line only while the board is the
+// one it was told about: it goes with the next digit placed or erased, candidates edited by hand,
+// a cage's sum edited, the restart and a new puzzle. What changes only the view keeps it. The
+// endings: no solution (db-11 with a wrong digit its peers keep among their candidates), several
+// solutions, and a count cut short by its time limit.
+TEST_F(HardestLibraryTest, TheVerdictOfASolveGoesWithTheBoardItSpokeOf) {
+  ASSERT_FALSE(puzzles.empty());
+  std::string solution, swapped;
+  const std::string several = several_solutions(solution, swapped);
+  ASSERT_FALSE(several.empty());
+  const test::Puzzle& p = puzzle("db-11");
+  const std::vector<std::string> changes = {"view", "erase", "place", "candidates", "sum", "restart", "new"};
+  for (const char* ending : {"schema senza soluzione", "schema con più di una soluzione", "conteggio interrotto"}) {
+    for (const std::string& change : changes) {
+      SCOPED_TRACE(std::string(ending) + ", " + change);
+      test::Started w;
+      Main& m = *w.m;
+      const std::string verdict = ending;
+      if (verdict == "schema senza soluzione") {
+        load_from_library(m, p.layout);
+        m.Text1[53].type("1");
+        m.Text2[53].set_text("1");
+      } else {
+        load_from_library(m, verdict == "conteggio interrotto" ? puzzles[0].layout : several);
+        if (verdict == "conteggio interrotto") w.rt.on_yield = [&w] { w.rt.clock += 1.0f; };
+      }
+      m.Toolbar2_ButtonClick("risolvi");
+      w.rt.on_yield = nullptr;
+      ASSERT_EQ(w.rt.messages, std::vector<std::string>{verdict});
+      ASSERT_EQ(m.txthint.text(), verdict);
+      // A digit on the board (a count cut short gives the board back without any) and an empty
+      // cell with a choice of candidates.
+      int filled = 0, open = 0;
+      while (filled < kCells && m.Text1[filled].text().empty()) ++filled;
+      while (!m.Text1[open].text().empty() || m.Text2[open].text().size() < 2) ++open;
+      if (change == "erase" && filled == kCells) continue;
+      if (change == "view") {
+        m.Toolbar1.on_button_click("pencil");
+        m.Toolbar1.on_button_click("activity");
+      } else if (change == "erase") {
+        m.Text1[filled].type("");
+      } else if (change == "place") {
+        m.Text1[open].type(m.Text2[open].text().substr(0, 1));
+      } else if (change == "candidates") {
+        m.Text2[open].type(m.Text2[open].text().substr(1));
+      } else if (change == "sum") {
+        const int g = m.cage_of(open);
+        m.textsomma[g].set_focus();
+        m.textsomma[g].type(std::to_string(m.full_sum(g) + (m.cage_size(g) > 1 ? 1 : 0)));
+        m.Text1[80].set_focus();
+      } else if (change == "restart") {
+        m.Toolbar2_ButtonClick("undo");
+      } else {
+        m.Toolbar2_ButtonClick("new");
+      }
+      EXPECT_EQ(m.txthint.text() == verdict, change == "view") << m.txthint.text();
+      EXPECT_EQ(m.solve_verdict.empty(), change != "view");
+    }
+  }
+}
+
 // A solve answers for the position it is asked about. A wrong digit among its cell's candidates
 // leaves a position without a solution; once the player has fixed it (the digit erased, or the
 // restart), the next solve, by the button or the menu, solves the puzzle and rates it as after a

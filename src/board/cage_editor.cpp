@@ -172,6 +172,7 @@ bool Main::close_typed_cage() {
 
 void Main::layout_edited() {
   cages_unsaved = true;
+  forget_solve_verdict();
   txtlivello.set_text("");
   txtlivello1.set_text("");
   testototale.set_text("");

@@ -43,6 +43,7 @@ void Main::candidates_typed(int cell, const std::string& typed) {
     if (mask & (1u << d)) edited += static_cast<char>('0' + d);
   if (edited.empty()) return;
   if (mask & ~candidate_mask(cell)) forget_combinations();
+  if (edited != Text2[cell].text()) forget_solve_verdict();
   Text2[cell].set_text(edited);
 }
 

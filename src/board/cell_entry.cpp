@@ -78,7 +78,10 @@ void Main::Text1_Change(int Index) {
   shown_digit[Index] = now;
   // An entry decides afresh whether the cell's digit is a wrong one; a bulk fill puts back what
   // a snapshot held, a wrong digit included.
-  if (!ins_dati) wrong_entry[Index] = '\0';
+  if (!ins_dati) {
+    wrong_entry[Index] = '\0';
+    forget_solve_verdict();
+  }
 
   // 1. Count the filled cells.
   esposti += (now.empty() ? 0 : 1) - (had_digit ? 1 : 0);

@@ -727,6 +727,13 @@ class Main {
   void mnusolve_Click();
   // Set while the solve command runs: the window then refuses other commands.
   bool solve_running = false;
+  // How the last solve ended unsolved, as it told it on the hint line ("schema senza soluzione",
+  // "schema con più di una soluzione", "conteggio interrotto"); "" once that text went. It speaks
+  // of the board the solve left: forget_solve_verdict() takes it off the hint line at the next
+  // change of that board (a digit placed or erased, candidates edited by hand, a cage's sum or
+  // layout edited, the restart; a new puzzle empties the hint line anyway).
+  std::string solve_verdict;
+  void forget_solve_verdict();
   // The rating of the solve that has just ended: the level name, the detail (stringaliv) and the
   // weighted total (tot) on the window, and into the library record the puzzle was loaded from.
   void valuta_difficolta();

@@ -85,6 +85,7 @@ void Main::nuovo_schema() {
   Pictalt.set_visible(false);
   finito = false;
   txthint.set_text(" ");
+  solve_verdict.clear();
   wrong_entry.fill('\0');
   frmlog.Text3.set_text(" ");
   // The hinted digit belonged to the last puzzle.

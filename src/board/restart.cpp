@@ -40,6 +40,7 @@ bool Main::restart_loses_digits() const {
 }
 
 void Main::restart_puzzle() {
+  forget_solve_verdict();
   ins_dati = true;
   for (int i = 0; i < kCells; ++i) {
     const std::string& saved = cellesalvate[i];

@@ -102,6 +102,7 @@ std::span<const Rung> rungs() { return kRatingLadder; }
 void tell_unsolved(Main& m, const char* outcome) {
   m.txthint.set_visible(true);
   m.txthint.set_text(outcome);
+  m.solve_verdict = outcome;
   m.rt.MsgBox(outcome, MsgButtons::Ok);
 }
 
@@ -141,6 +142,13 @@ Next trial_and_restart(Main& m) {
 }
 
 }  // namespace rating
+
+void Main::forget_solve_verdict() {
+  if (solve_verdict.empty()) return;
+  // A text written over the verdict since (a hint's step) stays.
+  if (txthint.text() == solve_verdict) txthint.set_text(" ");
+  solve_verdict.clear();
+}
 
 void Main::risolvi_con_livelli() { rating::run(*this, rating::rungs()); }
 
