@@ -13,6 +13,9 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <functional>
+#include <limits>
 
 #include "icons.h"
 #include "look.h"
@@ -37,14 +40,42 @@ std::string without_last_char(std::string s) {
   return s;
 }
 
-// Gives a widget the program's font, made smaller (down to 9 pixels) until text fits in room
-// pixels: a caption keeps within the width the form gives its control.
-void fit_font(QWidget& w, const QString& text, int room) {
-  QFont f = QApplication::font();
-  int px = QFontInfo(f).pixelSize();
-  f.setPixelSize(px);
-  while (px > 9 && QFontMetrics(f).horizontalAdvance(text) > room) f.setPixelSize(--px);
-  if (f != w.font()) w.setFont(f);
+// The smallest pixel size a caption or a field's text is shrunk to: still easily read.
+constexpr int kSmallestFontPx = 9;
+
+// What a widget does with a text that does not fit even at the smallest size: show as much as
+// it can in that size, or keep its full size (the text is cut either way).
+enum class WhenCut { Smallest, FullSize };
+
+// Gives a widget the font it inherits, made smaller one pixel at a time (down to smallest_px)
+// until fits(font) holds; tells whether the text fits at the size chosen. A widget at full size
+// inherits its font again, so it keeps following the window's font; a smaller one sets only its
+// pixel size and inherits the family.
+bool fit_font(QWidget& w, const std::function<bool(const QFont&)>& fits, int smallest_px,
+              WhenCut when_cut) {
+  QFont f = w.parentWidget() ? w.parentWidget()->font() : QApplication::font(&w);
+  const int full = QFontInfo(f).pixelSize();
+  int px = full;
+  bool whole = fits(f);
+  while (!whole && px > smallest_px) {
+    f.setPixelSize(--px);
+    whole = fits(f);
+  }
+  if (!whole && when_cut == WhenCut::FullSize) px = full;
+  if (px == full) {
+    if (w.testAttribute(Qt::WA_SetFont)) w.setFont(QFont());
+  } else if (!w.testAttribute(Qt::WA_SetFont) || w.font().pixelSize() != px) {
+    QFont size_only;
+    size_only.setPixelSize(px);
+    w.setFont(size_only);
+  }
+  return whole;
+}
+
+// A caption kept within room pixels by a smaller font.
+void fit_caption(QWidget& w, const QString& text, int room) {
+  fit_font(w, [&](const QFont& f) { return QFontMetrics(f).horizontalAdvance(text) <= room; },
+           kSmallestFontPx, WhenCut::Smallest);
 }
 
 // The room for the caption of a check or option button beside its indicator.
@@ -54,14 +85,22 @@ int caption_room(const QWidget& w, QStyle::PixelMetric indicator, QStyle::PixelM
 }
 
 // A one-line field: an ordinary line edit; what the user types goes to the model at once.
+// A text longer than the field is read whole: the field shows its start, a field the player
+// cannot type in takes a smaller font (down to kSmallestFontPx) where that makes it fit, and
+// what does not fit is the field's tool-tip. This holds whatever changes the room or the font:
+// a new text, the field's size, its font or the window's, the style.
 class FieldBox : public QLineEdit, public ControlView {
  public:
   FieldBox(TextBox& box, QWidget* parent) : QLineEdit(parent), ControlView(box) {
-    connect(this, &QLineEdit::textEdited, this,
-            [this](const QString& s) {
-              this->box().type(s.toStdString());
-              sync();  // a refused edit shows the box's text again
-            });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& s) {
+      typing_ = true;
+      this->box().type(s.toStdString());
+      sync();  // a refused edit shows the box's text again
+      typing_ = false;
+    });
+    // A field with a smaller font of its own hears no change of the window's font (its own
+    // stays as it was): it hears its parent's instead, and fits its text to the new font.
+    if (parent) parent->installEventFilter(this);
   }
   QWidget* widget() override { return this; }
   void sync() override {
@@ -73,18 +112,60 @@ class FieldBox : public QLineEdit, public ControlView {
     const QString t = qstr(box().text());
     if (t != text()) {
       setText(t);
-      if (isReadOnly()) setCursorPosition(0);
+      // The program's text is read from its start (Qt would show its end); what the player is
+      // typing keeps the cursor where the typing goes on.
+      if (!typing_) setCursorPosition(0);
     }
-    // A text longer than the field (a long hint) shows whole as the field's tool-tip.
-    if (box().tool_tip().empty()) {
-      const bool cut = fontMetrics().horizontalAdvance(t) > contentsRect().width() - 6;
-      const QString tip = cut ? t : QString();
-      if (toolTip() != tip) setToolTip(tip);
-    }
+    fit_text();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QLineEdit::resizeEvent(e);
+    fit_text();
+  }
+  void changeEvent(QEvent* e) override {
+    QLineEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) fit_text();
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == parent() && e->type() == QEvent::FontChange) fit_text();
+    return QLineEdit::eventFilter(watched, e);
   }
 
  private:
   TextBox& box() const { return static_cast<TextBox&>(control()); }
+
+  // Whether t in font f fits where the line edit lays its text out: the style's contents rect
+  // less the text margins and the line edit's own margin of 2 pixels a side, one pixel kept for
+  // the cursor.
+  bool fits(const QString& t, const QFont& f) const {
+    constexpr int kLineEditMargin = 2;
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QRect r = style()
+                        ->subElementRect(QStyle::SE_LineEditContents, &opt, this)
+                        .marginsRemoved(textMargins());
+    return qRound(QFontMetricsF(f).horizontalAdvance(t)) + 1 <= r.width() - 2 * kLineEditMargin;
+  }
+
+  void fit_text() {
+    if (fitting_) return;  // the font set here comes back as a font change
+    fitting_ = true;
+    const QString t = text();
+    // The player's typing would jump with a font that changes size under it: a field open for
+    // typing keeps its full font.
+    const bool whole = fit_font(*this, [&](const QFont& f) { return fits(t, f); },
+                                isReadOnly() ? kSmallestFontPx : std::numeric_limits<int>::max(),
+                                WhenCut::FullSize);
+    const QString own = qstr(box().tool_tip());
+    const QString tip = whole ? own : own.isEmpty() ? t : own + QLatin1Char('\n') + t;
+    if (toolTip() != tip) setToolTip(tip);
+    fitting_ = false;
+  }
+
+  bool typing_ = false;
+  bool fitting_ = false;
 };
 
 // A box of the board, painted from the model: a cell's digit, its candidates, or a cage's tag.
@@ -279,7 +360,7 @@ class ButtonView : public QPushButton, public ControlView {
   void sync() override {
     const QString caption = qstr(button().caption());
     if (caption != text()) setText(caption);
-    fit_font(*this, caption, width() - 6);
+    fit_caption(*this, caption, width() - 6);
     update();
   }
 
@@ -325,7 +406,7 @@ class CheckView : public QCheckBox, public ControlView {
   void sync() override {
     const QSignalBlocker block(this);
     setText(button_caption(check().caption()));
-    fit_font(*this, text(), caption_room(*this, QStyle::PM_IndicatorWidth, QStyle::PM_CheckBoxLabelSpacing));
+    fit_caption(*this, text(), caption_room(*this, QStyle::PM_IndicatorWidth, QStyle::PM_CheckBoxLabelSpacing));
     setTristate(check().value() == 2);
     setCheckState(check().value() == 1 ? Qt::Checked
                   : check().value() == 2 ? Qt::PartiallyChecked
@@ -353,8 +434,8 @@ class OptionView : public QRadioButton, public ControlView {
   void sync() override {
     const QSignalBlocker block(this);
     setText(button_caption(option().caption()));
-    fit_font(*this, text(),
-             caption_room(*this, QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_RadioButtonLabelSpacing));
+    fit_caption(*this, text(),
+                caption_room(*this, QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_RadioButtonLabelSpacing));
     setChecked(option().value());
   }
 
