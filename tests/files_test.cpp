@@ -164,11 +164,11 @@ class Files : public ::testing::Test {
     std::ofstream(path(name), std::ios::binary) << bytes;
   }
   std::string bytes(const std::string& name) const { return test::file_bytes(path(name)); }
-  // The entries of the folder, with the kind of each.
+  // The entries of the folder, a folder marked by "/" (a link is not followed: it may be a loop).
   std::vector<std::string> listing() const {
     std::vector<std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(dir))
-      out.push_back(e.path().lexically_relative(dir).string() + (e.is_directory() ? "/" : ""));
+      out.push_back(e.path().lexically_relative(dir).string() + (!e.is_symlink() && e.is_directory() ? "/" : ""));
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -565,6 +565,8 @@ TEST_F(Files, RefusedFilesLeaveTheGameAsItWasAndSayWhy) {
          std::ofstream(f) << "15,0102;\r\n";
          fs::permissions(f, fs::perms::none);
        }},
+      {"loop.sa+", "troppi collegamenti simbolici",
+       [](const fs::path& f) { fs::create_symlink(f.filename(), f); }},
       {"large.sa+", "file troppo grande per essere uno schema",
        [](const fs::path& f) { std::ofstream(f) << std::string(kMaxPuzzleFileBytes + 1, ' '); }},
       {"huge.sa+", "file troppo grande per essere uno schema",
@@ -621,6 +623,7 @@ TEST_F(Files, SavesThatCannotWriteLeaveTheFilesAsTheyWere) {
                                          "shared/theirs.sa+"};
   for (const std::string& name : kept) write(name, "keep\r\n");
   fs::create_directory(dir / "folder.sa+");
+  fs::create_symlink("loop.sa+", dir / "loop.sa+");
   ASSERT_EQ(::mkfifo(path("fifo.sa+").c_str(), 0666), 0);
   fs::create_directory(dir / "locked");
   for (const char* name : {"protected.sa+", "protected.txt"})
@@ -646,6 +649,7 @@ TEST_F(Files, SavesThatCannotWriteLeaveTheFilesAsTheyWere) {
       {"missing/x.sc+", failed("missing/x.sc+", "cartella inesistente")},
       {"protected.sa+", failed("protected.sa+", "file protetto da scrittura")},
       {"fifo.sa+", failed("fifo.sa+", "non è un file")},
+      {"loop.sa+", failed("loop.sa+", "troppi collegamenti simbolici")},
       {"locked/new.sa+", failed("locked/new.sa+", "permesso negato"), true},
       {"shared/theirs.sa+", failed("shared/theirs.sa+", "permesso negato"), true},
   };
@@ -741,7 +745,7 @@ TEST_F(Files, ASaveWritesTheFileThePlayerChose) {
       save("locked/short.sa+");
     });
     EXPECT_EQ(messages, std::vector<std::string>{std::string(kSaveError) + " (" + path("locked/short.sa+") +
-                                                 "): errore di sistema n. " + std::to_string(EFBIG)});
+                                                 "): file oltre la dimensione consentita"});
     EXPECT_EQ(bytes("locked/short.sa+"), "old\r\n");
   }
   for (const std::string& entry : listing()) EXPECT_FALSE(entry.ends_with(".tmp")) << entry;

@@ -49,7 +49,8 @@ std::string two_digits(int cell);
 inline constexpr std::size_t kMaxPuzzleFileBytes = 64 * 1024;
 
 // Why a file could not be read or written, in the player's words, from the system's error
-// number: "permesso negato", "disco pieno", "cartella inesistente", ...
+// number: "permesso negato", "disco pieno", "cartella inesistente", "errore di lettura o scrittura
+// sul disco", ...; "errore di sistema n. N" only for an error no save or open should meet.
 std::string error_reason(int err);
 
 // The whole content of a puzzle file: "" once read, else why not ("file inesistente", "non è un
