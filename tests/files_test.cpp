@@ -94,6 +94,19 @@ void expect_cages(const Main& m, const std::string& layout) {
   }
 }
 
+// A disk whose flush fails with EIO from its n-th call on (1: every call), as a failing removable
+// disk or network share does; 0: a sound disk. A child process of as_user plays the disk its
+// parent set.
+int failing_from = 0;
+int flush_calls = 0;
+int flaky_flush(int fd) {
+  if (failing_from > 0 && ++flush_calls >= failing_from) {
+    errno = EIO;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
 class Files : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -102,6 +115,7 @@ class Files : public ::testing::Test {
   }
   // A test may leave a folder without write permission: it is opened again first.
   void TearDown() override {
+    failing_disk(0);
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
@@ -157,6 +171,12 @@ class Files : public ::testing::Test {
     for (size_t end; (end = in.find('\0')) != std::string::npos; in.erase(0, end + 1))
       messages.push_back(in.substr(0, end));
     return messages;
+  }
+
+  void failing_disk(int from) {
+    failing_from = from;
+    flush_calls = 0;
+    disk_flush = from > 0 ? flaky_flush : ::fsync;
   }
 
   std::string path(const std::string& name) const { return (dir / name).string(); }
@@ -736,16 +756,28 @@ TEST_F(Files, ASaveWritesTheFileThePlayerChose) {
     EXPECT_EQ(fs::is_symlink(dir / c.name), c.name != c.written);
     EXPECT_EQ(fs::is_regular_file(dir / c.written), true);
   }
-  if (root) {
+  // Limits of the process stop a save: the file size limit the write in place, the limit of open
+  // files the save before it opens anything.
+  struct Limit {
+    int resource;
+    rlim_t value;
+    std::string why;
+  };
+  const std::vector<Limit> limits = {
+      {RLIMIT_FSIZE, 100, "file oltre la dimensione consentita"},
+      {RLIMIT_NOFILE, 0, "troppi file aperti"},
+  };
+  for (const Limit& l : root ? limits : std::vector<Limit>{}) {
+    SCOPED_TRACE(l.why);
     write("locked/short.sa+", "old\r\n");
     const std::vector<std::string> messages = as_user([&] {
       std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{100, 100};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
+      const rlimit limit{l.value, l.value};
+      ::setrlimit(l.resource, &limit);
       save("locked/short.sa+");
     });
-    EXPECT_EQ(messages, std::vector<std::string>{std::string(kSaveError) + " (" + path("locked/short.sa+") +
-                                                 "): file oltre la dimensione consentita"});
+    EXPECT_EQ(messages,
+              std::vector<std::string>{std::string(kSaveError) + " (" + path("locked/short.sa+") + "): " + l.why});
     EXPECT_EQ(bytes("locked/short.sa+"), "old\r\n");
   }
   for (const std::string& entry : listing()) EXPECT_FALSE(entry.ends_with(".tmp")) << entry;
@@ -753,6 +785,74 @@ TEST_F(Files, ASaveWritesTheFileThePlayerChose) {
   write("old.sa+", std::string(5000, '9') + "\r\n");
   save("old.sa+");
   EXPECT_EQ(bytes("old.sa+"), puzzle);
+  if (!root) GTEST_SKIP() << kNeedsRoot;
+}
+
+// On a disk whose flush fails, a save keeps the old file byte for byte, whether it replaces the
+// file (the temporary file goes) or writes it in place in a folder where no new file can be made
+// (as an unprivileged user): the whole old content goes back, even where it was longer than the
+// puzzle and had been cut. An old file too large to keep for the write in place is not written
+// there.
+TEST_F(Files, ASaveOnADiskWhoseFlushFailsLeavesTheOldFileWhole) {
+  load_layout(m, puzzles()[2].layout);
+  const std::string puzzle = puzzles()[2].layout + "\r\n";
+  std::string long_file;
+  for (int i = 0; long_file.size() < 888; ++i) long_file += i % 40 == 39 ? '\n' : static_cast<char>('a' + i % 26);
+  ASSERT_LT(puzzle.size(), long_file.size());
+  fs::create_directory(dir / "locked");
+  const std::string eio = "errore di lettura o scrittura sul disco";
+  const std::string large = "file esistente troppo grande per essere sovrascritto in questa cartella";
+  struct Case {
+    std::string what, name, old;  // old "": no file there before
+    int failing_from;
+    bool user;
+    std::string after, why;  // after "": no file there after
+  };
+  const std::vector<Case> cases = {
+      {"in place over a longer file", "locked/long.sa+", long_file, 1, true, long_file, eio},
+      {"in place over a shorter file", "locked/short.sa+", "old\r\n", 1, true, "old\r\n", eio},
+      {"in place, one flush", "locked/long.sa+", long_file, 2, true, puzzle, ""},
+      {"replacing a longer file", "long.sa+", long_file, 1, false, long_file, eio},
+      {"replacing a shorter file", "short.sa+", "old\r\n", 1, false, "old\r\n", eio},
+      {"a new file", "new.sa+", "", 1, false, "", eio},
+      {"in place over a large file", "locked/large.sa+", std::string(kMaxInPlaceBytes + 1, 'x'), 0, true,
+       std::string(kMaxInPlaceBytes + 1, 'x'), large},
+  };
+  const bool root = ::geteuid() == 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.user && !root) continue;
+    std::error_code ec;
+    fs::remove(dir / c.name, ec);
+    if (!c.old.empty()) {
+      write(c.name, c.old);
+      fs::permissions(dir / c.name, fs::perms::others_write | fs::perms::group_write, fs::perm_options::add);
+    }
+    fs::permissions(dir / "locked", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    s.rt.messages.clear();
+    m.filetxt.set_text(" before");
+    failing_disk(c.failing_from);
+    std::vector<std::string> messages;
+    if (c.user) {
+      messages = as_user([&] { save(c.name); });
+    } else {
+      save(c.name);
+      messages = s.rt.messages;
+      EXPECT_EQ(m.filetxt.text(), c.why.empty() ? " " + path(c.name) : " before");
+    }
+    failing_disk(0);
+    fs::permissions(dir / "locked", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(messages, c.why.empty() ? std::vector<std::string>{}
+                                      : std::vector<std::string>{std::string(kSaveError) + " (" + path(c.name) +
+                                                                 "): " + c.why});
+    if (c.after.empty()) {
+      EXPECT_FALSE(fs::exists(dir / c.name));
+    } else {
+      EXPECT_TRUE(bytes(c.name) == c.after) << "file of " << bytes(c.name).size() << " bytes";
+    }
+    for (const std::string& entry : listing()) EXPECT_FALSE(entry.ends_with(".tmp")) << entry;
+  }
   if (!root) GTEST_SKIP() << kNeedsRoot;
 }
 

@@ -153,18 +153,45 @@ std::string read_sav(const std::vector<std::string_view>& lines, std::string& la
 
 constexpr const char* kNotAFile = "non è un file";
 constexpr const char* kTooLarge = "file troppo grande per essere uno schema";
+constexpr const char* kTooLargeInPlace =
+    "file esistente troppo grande per essere sovrascritto in questa cartella";
 
 // A file descriptor, closed when it goes out of scope.
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() { ::close(fd_); }
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
 
  private:
   int fd_;
 };
+
+// Reads a regular file from its start, through short reads and interruptions, until its end or
+// until it has given one byte more than `limit` (which tells a file larger than that). `expected`
+// is the size fstat gave, to read most files into one buffer. False, errno telling why, when a
+// read fails.
+bool read_up_to(int fd, size_t limit, size_t expected, std::string& out) {
+  out.assign(std::min(limit, expected) + 1, '\0');
+  size_t got = 0;
+  for (;;) {
+    if (got == out.size()) {
+      if (got > limit) break;
+      out.resize(std::min(limit + 1, 2 * got));
+    }
+    const ssize_t n = ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  out.resize(got);
+  return true;
+}
 
 // Writes all of `bytes` from the start of the file, through short writes and interruptions;
 // false, errno telling why, when a write fails.
@@ -203,9 +230,10 @@ std::string link_target(std::string name, int& err) {
 }
 
 // Writes `bytes` over an existing file in place, for when no new file can be made beside it.
-// The file is never left half written: its space is reserved first, so that a full disk fails
-// before a byte changes, and the old bytes that the new ones cover are kept and put back, with
-// the old length, when a write fails all the same.
+// The whole old content is read first and put back, bytes and length, then flushed, when the
+// write, the cut to the new length or the flush fails: a disk whose flush fails (a failing
+// removable disk, a network share) finds the file as it was. The space is reserved first, so that
+// a full disk fails before a byte changes. An old file too large to be kept in memory is refused.
 std::string write_in_place(const std::string& target, std::string_view bytes) {
   const int fd = ::open(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return error_reason(errno);
@@ -213,32 +241,32 @@ std::string write_in_place(const std::string& target, std::string_view bytes) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return error_reason(errno);
   if (!S_ISREG(st.st_mode)) return kNotAFile;
+  if (st.st_size > static_cast<off_t>(kMaxInPlaceBytes)) return kTooLargeInPlace;
+  std::string old;
+  if (!read_up_to(fd, kMaxInPlaceBytes, static_cast<size_t>(st.st_size), old))
+    return error_reason(errno);
+  if (old.size() > kMaxInPlaceBytes) return kTooLargeInPlace;
+
+  const auto put_back = [fd, &old](int err) {
+    (void)write_all(fd, old);
+    (void)::ftruncate(fd, static_cast<off_t>(old.size()));
+    (void)disk_flush(fd);
+    return error_reason(err);
+  };
   const off_t new_size = static_cast<off_t>(bytes.size());
-  std::string old(static_cast<size_t>(std::min(st.st_size, new_size)), '\0');
-  for (size_t got = 0; got < old.size();) {
-    const ssize_t n = ::pread(fd, old.data() + got, old.size() - got, static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return error_reason(n < 0 ? errno : EIO);
-    got += static_cast<size_t>(n);
-  }
-  if (new_size > st.st_size) {
+  if (new_size > static_cast<off_t>(old.size())) {
     // A file system that cannot reserve space says EOPNOTSUPP or EINVAL: the write goes on
-    // unreserved, the old bytes still kept.
+    // unreserved, the old content still kept.
     const int e = ::posix_fallocate(fd, 0, new_size);
-    if (e != 0 && e != EOPNOTSUPP && e != EINVAL) {
-      (void)::ftruncate(fd, st.st_size);
-      return error_reason(e);
-    }
+    if (e != 0 && e != EOPNOTSUPP && e != EINVAL) return put_back(e);
   }
-  if (write_all(fd, bytes) && ::ftruncate(fd, new_size) == 0 && ::fsync(fd) == 0) return "";
-  const int err = errno;
-  (void)write_all(fd, old);
-  (void)::ftruncate(fd, st.st_size);
-  (void)::fsync(fd);
-  return error_reason(err);
+  if (write_all(fd, bytes) && ::ftruncate(fd, new_size) == 0 && disk_flush(fd) == 0) return "";
+  return put_back(errno);
 }
 
 }  // namespace
+
+int (*disk_flush)(int fd) = ::fsync;
 
 FileFormat file_format(std::string_view name) {
   if (name.size() < 3) return FileFormat::None;
@@ -359,17 +387,10 @@ std::string read_text_file(const std::string& name, std::string& text) {
   if ((st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0) return error_reason(EACCES);
   if (st.st_size > static_cast<off_t>(kMaxPuzzleFileBytes)) return kTooLarge;
   // One byte more than a puzzle file may hold tells a file that grew since fstat.
-  std::string buf(kMaxPuzzleFileBytes + 1, '\0');
-  size_t got = 0;
-  while (got < buf.size()) {
-    const ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return error_reason(errno);
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  if (got > kMaxPuzzleFileBytes) return kTooLarge;
-  buf.resize(got);
+  std::string buf;
+  if (!read_up_to(fd, kMaxPuzzleFileBytes, static_cast<size_t>(st.st_size), buf))
+    return error_reason(errno);
+  if (buf.size() > kMaxPuzzleFileBytes) return kTooLarge;
   text = std::move(buf);
   return "";
 }
@@ -411,7 +432,7 @@ std::string write_text_file(const std::string& name, const std::vector<std::stri
 
   // The new file keeps the permissions of the file it replaces, as far as the system allows.
   if (exists) (void)::fchmod(fd, st.st_mode & 07777);
-  bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = write_all(fd, bytes) && disk_flush(fd) == 0;
   err = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
