@@ -791,8 +791,9 @@ TEST_F(Files, ASaveWritesTheFileThePlayerChose) {
 // On a disk whose flush fails, a save keeps the old file byte for byte, whether it replaces the
 // file (the temporary file goes) or writes it in place in a folder where no new file can be made
 // (as an unprivileged user): the whole old content goes back, even where it was longer than the
-// puzzle and had been cut. An old file too large to keep for the write in place is not written
-// there.
+// puzzle and had been cut. The folder is flushed after the rename: when that fails, the file holds
+// the puzzle, yet the save is told as failed. A write in place needs no flush of the folder. An
+// old file too large to keep for the write in place is not written there.
 TEST_F(Files, ASaveOnADiskWhoseFlushFailsLeavesTheOldFileWhole) {
   load_layout(m, puzzles()[2].layout);
   const std::string puzzle = puzzles()[2].layout + "\r\n";
@@ -815,6 +816,7 @@ TEST_F(Files, ASaveOnADiskWhoseFlushFailsLeavesTheOldFileWhole) {
       {"replacing a longer file", "long.sa+", long_file, 1, false, long_file, eio},
       {"replacing a shorter file", "short.sa+", "old\r\n", 1, false, "old\r\n", eio},
       {"a new file", "new.sa+", "", 1, false, "", eio},
+      {"the folder's flush", "long.sa+", long_file, 2, false, puzzle, eio},
       {"in place over a large file", "locked/large.sa+", std::string(kMaxInPlaceBytes + 1, 'x'), 0, true,
        std::string(kMaxInPlaceBytes + 1, 'x'), large},
   };
@@ -854,6 +856,43 @@ TEST_F(Files, ASaveOnADiskWhoseFlushFailsLeavesTheOldFileWhole) {
     for (const std::string& entry : listing()) EXPECT_FALSE(entry.ends_with(".tmp")) << entry;
   }
   if (!root) GTEST_SKIP() << kNeedsRoot;
+}
+
+// A name of any length the system takes is saved, a name of two-byte characters too, though the
+// temporary file beside it could not add its ending to it; a longer one is refused as too long.
+TEST_F(Files, ANameOfAnyLengthTheSystemTakesIsSaved) {
+  load_layout(m, puzzles()[2].layout);
+  const std::string puzzle = puzzles()[2].layout + "\r\n";
+  std::string accented;
+  while (accented.size() < 250) accented += "\xC3\xA8";  // è
+  struct Case {
+    std::string name, why;
+  };
+  const std::vector<Case> cases = {
+      {std::string(246, 'a') + ".sa+", ""},
+      {std::string(251, 'b') + ".sa+", ""},
+      {std::string(251, 'c') + ".sc+", ""},
+      {accented + "x.sa+", ""},
+      {std::string(252, 'd') + ".sa+", "nome troppo lungo"},
+  };
+  std::vector<std::string> saved;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.name.size()) + " bytes");
+    s.rt.messages.clear();
+    save(c.name);
+    if (c.why.empty()) {
+      EXPECT_TRUE(s.rt.messages.empty()) << s.rt.messages[0];
+      saved.push_back(c.name);
+      const std::vector<std::string> lines = lines_of(bytes(c.name));
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines[0], puzzles()[2].layout);
+    } else {
+      EXPECT_EQ(s.rt.messages, std::vector<std::string>{std::string(kSaveError) + " (" + path(c.name) + "): " + c.why});
+    }
+  }
+  std::sort(saved.begin(), saved.end());
+  EXPECT_EQ(listing(), saved);
+  EXPECT_EQ(bytes(cases[0].name), puzzle);
 }
 
 // A board without any cage or digit is refused before the dialog, whatever the format.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -229,13 +230,27 @@ std::string link_target(std::string name, int& err) {
   return name;
 }
 
+// The name of the k-th temporary file beside the file `base`: `base` and ".ksK.tmp", `base` cut
+// short (before a UTF-8 character, never inside one) so that the whole fits in `name_max` bytes,
+// the longest name the folder takes. A file of the longest name can so be saved too; O_EXCL
+// keeps the temporary files of names cut to the same start apart.
+std::string temp_name(std::string_view base, int k, size_t name_max) {
+  const std::string suffix = ".ks" + std::to_string(k) + ".tmp";
+  if (base.size() + suffix.size() > name_max) {
+    size_t keep = name_max > suffix.size() ? name_max - suffix.size() : 0;
+    while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
+    base = base.substr(0, keep);
+  }
+  return std::string(base) + suffix;
+}
+
 // Writes `bytes` over an existing file in place, for when no new file can be made beside it.
 // The whole old content is read first and put back, bytes and length, then flushed, when the
 // write, the cut to the new length or the flush fails: a disk whose flush fails (a failing
 // removable disk, a network share) finds the file as it was. The space is reserved first, so that
 // a full disk fails before a byte changes. An old file too large to be kept in memory is refused.
-std::string write_in_place(const std::string& target, std::string_view bytes) {
-  const int fd = ::open(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+std::string write_in_place(int dir, const std::string& base, std::string_view bytes) {
+  const int fd = ::openat(dir, base.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return error_reason(errno);
   const Descriptor file(fd);
   struct stat st {};
@@ -401,10 +416,19 @@ std::string write_text_file(const std::string& name, const std::vector<std::stri
   for (const std::string& line : lines) bytes += line + "\r\n";
 
   int err = 0;
-  const std::string target = link_target(name, err);
+  const fs::path target = link_target(name, err);
   if (err != 0) return error_reason(err);
+  // Everything below is done from the folder's descriptor: the folder is found once, a name too
+  // long to add a suffix to in a path is never built, and the folder can be flushed. O_PATH asks
+  // for no read permission on the folder, which a new file does not need either.
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+  const Descriptor dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return error_reason(errno);
+  const std::string base = target.filename().string();
+  if (base.empty()) return error_reason(EISDIR);
+
   struct stat st {};
-  const bool exists = ::stat(target.c_str(), &st) == 0;
+  const bool exists = ::fstatat(dir.get(), base.c_str(), &st, 0) == 0;
   if (!exists && errno != ENOENT) return error_reason(errno);
   if (exists) {
     if (S_ISDIR(st.st_mode)) return error_reason(EISDIR);
@@ -412,23 +436,24 @@ std::string write_text_file(const std::string& name, const std::vector<std::stri
     // The player protected the file: it keeps its bytes, even when the program runs as the
     // superuser, whom the system lets write it.
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "file protetto da scrittura";
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return error_reason(errno);
+    if (::faccessat(dir.get(), base.c_str(), W_OK, AT_EACCESS) != 0) return error_reason(errno);
   }
 
   // A new file of our own beside the target (O_EXCL opens only a file that does not exist yet,
   // so no file of the user's is ever taken for the temporary one).
+  const long name_max = ::fpathconf(dir.get(), _PC_NAME_MAX);
   std::string temp;
   int fd = -1;
   int temp_err = EEXIST;
   for (int k = 0; k < 100 && fd < 0; ++k) {
-    temp = target + ".ks" + std::to_string(k) + ".tmp";
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    temp = temp_name(base, k, name_max > 0 ? static_cast<size_t>(name_max) : NAME_MAX);
+    fd = ::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) {
       temp_err = errno;
       break;
     }
   }
-  if (fd < 0) return exists ? write_in_place(target, bytes) : error_reason(temp_err);
+  if (fd < 0) return exists ? write_in_place(dir.get(), base, bytes) : error_reason(temp_err);
 
   // The new file keeps the permissions of the file it replaces, as far as the system allows.
   if (exists) (void)::fchmod(fd, st.st_mode & 07777);
@@ -438,13 +463,24 @@ std::string write_text_file(const std::string& name, const std::vector<std::stri
     ok = false;
     err = errno;
   }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+  if (ok && ::renameat(dir.get(), temp.c_str(), dir.get(), base.c_str()) != 0) {
     ok = false;
     err = errno;
   }
-  if (ok) return "";
-  ::unlink(temp.c_str());
-  return error_reason(err);
+  if (!ok) {
+    ::unlinkat(dir.get(), temp.c_str(), 0);
+    return error_reason(err);
+  }
+  // The new name lives in the folder: until the folder is flushed, a power cut may leave the old
+  // file, or no file, under it. A folder that fails its flush makes the save a failure, told
+  // with its reason, though the file now holds the new puzzle: the player is not told that a
+  // save was made that may not survive. A file system that cannot flush a folder (EINVAL, or
+  // EROFS for one that never writes it) saves anyway, as does a folder the user may not open
+  // to flush (a folder without read permission).
+  const Descriptor opened(::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (opened.get() >= 0 && disk_flush(opened.get()) != 0 && errno != EINVAL && errno != EROFS)
+    return error_reason(errno);
+  return "";
 }
 
 }  // namespace ks
