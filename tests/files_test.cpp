@@ -94,6 +94,19 @@ void expect_cages(const Main& m, const std::string& layout) {
   }
 }
 
+// A disk whose flush fails with EIO from its n-th call on (1: every call), as a failing removable
+// disk or network share does; 0: a sound disk. A child process of as_user plays the disk its
+// parent set.
+int failing_from = 0;
+int flush_calls = 0;
+int flaky_flush(int fd) {
+  if (failing_from > 0 && ++flush_calls >= failing_from) {
+    errno = EIO;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
 class Files : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -102,6 +115,7 @@ class Files : public ::testing::Test {
   }
   // A test may leave a folder without write permission: it is opened again first.
   void TearDown() override {
+    failing_disk(0);
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
@@ -159,16 +173,22 @@ class Files : public ::testing::Test {
     return messages;
   }
 
+  void failing_disk(int from) {
+    failing_from = from;
+    flush_calls = 0;
+    disk_flush = from > 0 ? flaky_flush : ::fsync;
+  }
+
   std::string path(const std::string& name) const { return (dir / name).string(); }
   void write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path(name), std::ios::binary) << bytes;
   }
   std::string bytes(const std::string& name) const { return test::file_bytes(path(name)); }
-  // The entries of the folder, with the kind of each.
+  // The entries of the folder, a folder marked by "/" (a link is not followed: it may be a loop).
   std::vector<std::string> listing() const {
     std::vector<std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(dir))
-      out.push_back(e.path().lexically_relative(dir).string() + (e.is_directory() ? "/" : ""));
+      out.push_back(e.path().lexically_relative(dir).string() + (!e.is_symlink() && e.is_directory() ? "/" : ""));
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -568,6 +588,8 @@ TEST_F(Files, RefusedFilesLeaveTheGameAsItWasAndSayWhy) {
          std::ofstream(f) << "15,0102;\r\n";
          fs::permissions(f, fs::perms::none);
        }},
+      {"loop.sa+", "troppi collegamenti simbolici",
+       [](const fs::path& f) { fs::create_symlink(f.filename(), f); }},
       {"large.sa+", "file troppo grande per essere uno schema",
        [](const fs::path& f) { std::ofstream(f) << std::string(kMaxPuzzleFileBytes + 1, ' '); }},
       {"huge.sa+", "file troppo grande per essere uno schema",
@@ -624,6 +646,7 @@ TEST_F(Files, SavesThatCannotWriteLeaveTheFilesAsTheyWere) {
                                          "shared/theirs.sa+"};
   for (const std::string& name : kept) write(name, "keep\r\n");
   fs::create_directory(dir / "folder.sa+");
+  fs::create_symlink("loop.sa+", dir / "loop.sa+");
   ASSERT_EQ(::mkfifo(path("fifo.sa+").c_str(), 0666), 0);
   fs::create_directory(dir / "locked");
   for (const char* name : {"protected.sa+", "protected.txt"})
@@ -649,6 +672,7 @@ TEST_F(Files, SavesThatCannotWriteLeaveTheFilesAsTheyWere) {
       {"missing/x.sc+", failed("missing/x.sc+", "cartella inesistente")},
       {"protected.sa+", failed("protected.sa+", "file protetto da scrittura")},
       {"fifo.sa+", failed("fifo.sa+", "non è un file")},
+      {"loop.sa+", failed("loop.sa+", "troppi collegamenti simbolici")},
       {"locked/new.sa+", failed("locked/new.sa+", "permesso negato"), true},
       {"shared/theirs.sa+", failed("shared/theirs.sa+", "permesso negato"), true},
   };
@@ -735,16 +759,28 @@ TEST_F(Files, ASaveWritesTheFileThePlayerChose) {
     EXPECT_EQ(fs::is_symlink(dir / c.name), c.name != c.written);
     EXPECT_EQ(fs::is_regular_file(dir / c.written), true);
   }
-  if (root) {
+  // Limits of the process stop a save: the file size limit the write in place, the limit of open
+  // files the save before it opens anything.
+  struct Limit {
+    int resource;
+    rlim_t value;
+    std::string why;
+  };
+  const std::vector<Limit> limits = {
+      {RLIMIT_FSIZE, 100, "file oltre la dimensione consentita"},
+      {RLIMIT_NOFILE, 0, "troppi file aperti"},
+  };
+  for (const Limit& l : root ? limits : std::vector<Limit>{}) {
+    SCOPED_TRACE(l.why);
     write("locked/short.sa+", "old\r\n");
     const std::vector<std::string> messages = as_user([&] {
       std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{100, 100};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
+      const rlimit limit{l.value, l.value};
+      ::setrlimit(l.resource, &limit);
       save("locked/short.sa+");
     });
-    EXPECT_EQ(messages, std::vector<std::string>{std::string(kSaveError) + " (" + path("locked/short.sa+") +
-                                                 "): errore di sistema n. " + std::to_string(EFBIG)});
+    EXPECT_EQ(messages,
+              std::vector<std::string>{std::string(kSaveError) + " (" + path("locked/short.sa+") + "): " + l.why});
     EXPECT_EQ(bytes("locked/short.sa+"), "old\r\n");
   }
   for (const std::string& entry : listing()) EXPECT_FALSE(entry.ends_with(".tmp")) << entry;
@@ -753,6 +789,113 @@ TEST_F(Files, ASaveWritesTheFileThePlayerChose) {
   save("old.sa+");
   EXPECT_EQ(bytes("old.sa+"), puzzle);
   if (!root) GTEST_SKIP() << kNeedsRoot;
+}
+
+// On a disk whose flush fails, a save keeps the old file byte for byte, whether it replaces the
+// file (the temporary file goes) or writes it in place in a folder where no new file can be made
+// (as an unprivileged user): the whole old content goes back, even where it was longer than the
+// puzzle and had been cut. The folder is flushed after the rename: when that fails, the file holds
+// the puzzle, yet the save is told as failed. A write in place needs no flush of the folder. An
+// old file too large to keep for the write in place is not written there.
+TEST_F(Files, ASaveOnADiskWhoseFlushFailsLeavesTheOldFileWhole) {
+  load_layout(m, puzzles()[2].layout);
+  const std::string puzzle = puzzles()[2].layout + "\r\n";
+  std::string long_file;
+  for (int i = 0; long_file.size() < 888; ++i) long_file += i % 40 == 39 ? '\n' : static_cast<char>('a' + i % 26);
+  ASSERT_LT(puzzle.size(), long_file.size());
+  fs::create_directory(dir / "locked");
+  const std::string eio = "errore di lettura o scrittura sul disco";
+  const std::string large = "file esistente troppo grande per essere sovrascritto in questa cartella";
+  struct Case {
+    std::string what, name, old;  // old "": no file there before
+    int failing_from;
+    bool user;
+    std::string after, why;  // after "": no file there after
+  };
+  const std::vector<Case> cases = {
+      {"in place over a longer file", "locked/long.sa+", long_file, 1, true, long_file, eio},
+      {"in place over a shorter file", "locked/short.sa+", "old\r\n", 1, true, "old\r\n", eio},
+      {"in place, one flush", "locked/long.sa+", long_file, 2, true, puzzle, ""},
+      {"replacing a longer file", "long.sa+", long_file, 1, false, long_file, eio},
+      {"replacing a shorter file", "short.sa+", "old\r\n", 1, false, "old\r\n", eio},
+      {"a new file", "new.sa+", "", 1, false, "", eio},
+      {"the folder's flush", "long.sa+", long_file, 2, false, puzzle, eio},
+      {"in place over a large file", "locked/large.sa+", std::string(kMaxInPlaceBytes + 1, 'x'), 0, true,
+       std::string(kMaxInPlaceBytes + 1, 'x'), large},
+  };
+  const bool root = ::geteuid() == 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.user && !root) continue;
+    std::error_code ec;
+    fs::remove(dir / c.name, ec);
+    if (!c.old.empty()) {
+      write(c.name, c.old);
+      fs::permissions(dir / c.name, fs::perms::others_write | fs::perms::group_write, fs::perm_options::add);
+    }
+    fs::permissions(dir / "locked", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    s.rt.messages.clear();
+    m.filetxt.set_text(" before");
+    failing_disk(c.failing_from);
+    std::vector<std::string> messages;
+    if (c.user) {
+      messages = as_user([&] { save(c.name); });
+    } else {
+      save(c.name);
+      messages = s.rt.messages;
+      EXPECT_EQ(m.filetxt.text(), c.why.empty() ? " " + path(c.name) : " before");
+    }
+    failing_disk(0);
+    fs::permissions(dir / "locked", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(messages, c.why.empty() ? std::vector<std::string>{}
+                                      : std::vector<std::string>{std::string(kSaveError) + " (" + path(c.name) +
+                                                                 "): " + c.why});
+    if (c.after.empty()) {
+      EXPECT_FALSE(fs::exists(dir / c.name));
+    } else {
+      EXPECT_TRUE(bytes(c.name) == c.after) << "file of " << bytes(c.name).size() << " bytes";
+    }
+    for (const std::string& entry : listing()) EXPECT_FALSE(entry.ends_with(".tmp")) << entry;
+  }
+  if (!root) GTEST_SKIP() << kNeedsRoot;
+}
+
+// A name of any length the system takes is saved, a name of two-byte characters too, though the
+// temporary file beside it could not add its ending to it; a longer one is refused as too long.
+TEST_F(Files, ANameOfAnyLengthTheSystemTakesIsSaved) {
+  load_layout(m, puzzles()[2].layout);
+  const std::string puzzle = puzzles()[2].layout + "\r\n";
+  std::string accented;
+  while (accented.size() < 250) accented += "\xC3\xA8";  // è
+  struct Case {
+    std::string name, why;
+  };
+  const std::vector<Case> cases = {
+      {std::string(246, 'a') + ".sa+", ""},
+      {std::string(251, 'b') + ".sa+", ""},
+      {std::string(251, 'c') + ".sc+", ""},
+      {accented + "x.sa+", ""},
+      {std::string(252, 'd') + ".sa+", "nome troppo lungo"},
+  };
+  std::vector<std::string> saved;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.name.size()) + " bytes");
+    s.rt.messages.clear();
+    save(c.name);
+    if (c.why.empty()) {
+      EXPECT_TRUE(s.rt.messages.empty()) << s.rt.messages[0];
+      saved.push_back(c.name);
+      const std::vector<std::string> lines = lines_of(bytes(c.name));
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines[0], puzzles()[2].layout);
+    } else {
+      EXPECT_EQ(s.rt.messages, std::vector<std::string>{std::string(kSaveError) + " (" + path(c.name) + "): " + c.why});
+    }
+  }
+  std::sort(saved.begin(), saved.end());
+  EXPECT_EQ(listing(), saved);
+  EXPECT_EQ(bytes(cases[0].name), puzzle);
 }
 
 // A board without any cage or digit is refused before the dialog, whatever the format.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -153,18 +154,45 @@ std::string read_sav(const std::vector<std::string_view>& lines, std::string& la
 
 constexpr const char* kNotAFile = "non è un file";
 constexpr const char* kTooLarge = "file troppo grande per essere uno schema";
+constexpr const char* kTooLargeInPlace =
+    "file esistente troppo grande per essere sovrascritto in questa cartella";
 
 // A file descriptor, closed when it goes out of scope.
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() { ::close(fd_); }
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
 
  private:
   int fd_;
 };
+
+// Reads a regular file from its start, through short reads and interruptions, until its end or
+// until it has given one byte more than `limit` (which tells a file larger than that). `expected`
+// is the size fstat gave, to read most files into one buffer. False, errno telling why, when a
+// read fails.
+bool read_up_to(int fd, size_t limit, size_t expected, std::string& out) {
+  out.assign(std::min(limit, expected) + 1, '\0');
+  size_t got = 0;
+  for (;;) {
+    if (got == out.size()) {
+      if (got > limit) break;
+      out.resize(std::min(limit + 1, 2 * got));
+    }
+    const ssize_t n = ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  out.resize(got);
+  return true;
+}
 
 // Writes all of `bytes` from the start of the file, through short writes and interruptions;
 // false, errno telling why, when a write fails.
@@ -202,43 +230,58 @@ std::string link_target(std::string name, int& err) {
   return name;
 }
 
+// The name of the k-th temporary file beside the file `base`: `base` and ".ksK.tmp", `base` cut
+// short (before a UTF-8 character, never inside one) so that the whole fits in `name_max` bytes,
+// the longest name the folder takes. A file of the longest name can so be saved too; O_EXCL
+// keeps the temporary files of names cut to the same start apart.
+std::string temp_name(std::string_view base, int k, size_t name_max) {
+  const std::string suffix = ".ks" + std::to_string(k) + ".tmp";
+  if (base.size() + suffix.size() > name_max) {
+    size_t keep = name_max > suffix.size() ? name_max - suffix.size() : 0;
+    while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
+    base = base.substr(0, keep);
+  }
+  return std::string(base) + suffix;
+}
+
 // Writes `bytes` over an existing file in place, for when no new file can be made beside it.
-// The file is never left half written: its space is reserved first, so that a full disk fails
-// before a byte changes, and the old bytes that the new ones cover are kept and put back, with
-// the old length, when a write fails all the same.
-std::string write_in_place(const std::string& target, std::string_view bytes) {
-  const int fd = ::open(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+// The whole old content is read first and put back, bytes and length, then flushed, when the
+// write, the cut to the new length or the flush fails: a disk whose flush fails (a failing
+// removable disk, a network share) finds the file as it was. The space is reserved first, so that
+// a full disk fails before a byte changes. An old file too large to be kept in memory is refused.
+std::string write_in_place(int dir, const std::string& base, std::string_view bytes) {
+  const int fd = ::openat(dir, base.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return error_reason(errno);
   const Descriptor file(fd);
   struct stat st {};
   if (::fstat(fd, &st) != 0) return error_reason(errno);
   if (!S_ISREG(st.st_mode)) return kNotAFile;
+  if (st.st_size > static_cast<off_t>(kMaxInPlaceBytes)) return kTooLargeInPlace;
+  std::string old;
+  if (!read_up_to(fd, kMaxInPlaceBytes, static_cast<size_t>(st.st_size), old))
+    return error_reason(errno);
+  if (old.size() > kMaxInPlaceBytes) return kTooLargeInPlace;
+
+  const auto put_back = [fd, &old](int err) {
+    (void)write_all(fd, old);
+    (void)::ftruncate(fd, static_cast<off_t>(old.size()));
+    (void)disk_flush(fd);
+    return error_reason(err);
+  };
   const off_t new_size = static_cast<off_t>(bytes.size());
-  std::string old(static_cast<size_t>(std::min(st.st_size, new_size)), '\0');
-  for (size_t got = 0; got < old.size();) {
-    const ssize_t n = ::pread(fd, old.data() + got, old.size() - got, static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return error_reason(n < 0 ? errno : EIO);
-    got += static_cast<size_t>(n);
-  }
-  if (new_size > st.st_size) {
+  if (new_size > static_cast<off_t>(old.size())) {
     // A file system that cannot reserve space says EOPNOTSUPP or EINVAL: the write goes on
-    // unreserved, the old bytes still kept.
+    // unreserved, the old content still kept.
     const int e = ::posix_fallocate(fd, 0, new_size);
-    if (e != 0 && e != EOPNOTSUPP && e != EINVAL) {
-      (void)::ftruncate(fd, st.st_size);
-      return error_reason(e);
-    }
+    if (e != 0 && e != EOPNOTSUPP && e != EINVAL) return put_back(e);
   }
-  if (write_all(fd, bytes) && ::ftruncate(fd, new_size) == 0 && ::fsync(fd) == 0) return "";
-  const int err = errno;
-  (void)write_all(fd, old);
-  (void)::ftruncate(fd, st.st_size);
-  (void)::fsync(fd);
-  return error_reason(err);
+  if (write_all(fd, bytes) && ::ftruncate(fd, new_size) == 0 && disk_flush(fd) == 0) return "";
+  return put_back(errno);
 }
 
 }  // namespace
+
+int (*disk_flush)(int fd) = ::fsync;
 
 FileFormat file_format(std::string_view name) {
   if (name.size() < 3) return FileFormat::None;
@@ -301,6 +344,8 @@ std::string read_puzzle_text(FileFormat format, std::string_view text, PuzzleTex
   return Main::layout_refusal(out.layout);
 }
 
+// Each error a save or an open can meet has its words; the number stays for what nobody
+// expects there (a descriptor gone bad, a bad address).
 std::string error_reason(int err) {
   switch (err) {
     case EACCES:
@@ -312,6 +357,34 @@ std::string error_reason(int err) {
     case EROFS: return "disco di sola lettura";
     case EISDIR: return "è una cartella";
     case ENAMETOOLONG: return "nome troppo lungo";
+    case EIO: return "errore di lettura o scrittura sul disco";
+    case EUCLEAN: return "disco danneggiato";
+    case ENOMEDIUM: return "disco non inserito";
+    case ENXIO:
+    case ENODEV: return "dispositivo non disponibile";
+    case EFBIG: return "file oltre la dimensione consentita";
+    case EOVERFLOW: return "file troppo grande per essere letto";
+    case ELOOP: return "troppi collegamenti simbolici";
+    case EMLINK: return "troppi collegamenti al file";
+    case EMFILE:
+    case ENFILE: return "troppi file aperti";
+    case ENOMEM: return "memoria insufficiente";
+    case EBUSY:
+    case ETXTBSY: return "file in uso";
+    case EAGAIN: return "file momentaneamente occupato";
+    case EEXIST: return "esiste già un file con questo nome";
+    case EINVAL:
+    case EILSEQ: return "nome non accettato dal sistema";
+    case EOPNOTSUPP: return "operazione non supportata dal disco";
+    case ESTALE: return "file di rete non più valido";
+    case ETIMEDOUT: return "il disco di rete non risponde";
+    case ENOTCONN:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ECONNRESET:
+    case ECONNABORTED: return "disco di rete non raggiungibile";
     default: return "errore di sistema n. " + std::to_string(err);
   }
 }
@@ -329,17 +402,10 @@ std::string read_text_file(const std::string& name, std::string& text) {
   if ((st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0) return error_reason(EACCES);
   if (st.st_size > static_cast<off_t>(kMaxPuzzleFileBytes)) return kTooLarge;
   // One byte more than a puzzle file may hold tells a file that grew since fstat.
-  std::string buf(kMaxPuzzleFileBytes + 1, '\0');
-  size_t got = 0;
-  while (got < buf.size()) {
-    const ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return error_reason(errno);
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  if (got > kMaxPuzzleFileBytes) return kTooLarge;
-  buf.resize(got);
+  std::string buf;
+  if (!read_up_to(fd, kMaxPuzzleFileBytes, static_cast<size_t>(st.st_size), buf))
+    return error_reason(errno);
+  if (buf.size() > kMaxPuzzleFileBytes) return kTooLarge;
   text = std::move(buf);
   return "";
 }
@@ -350,10 +416,19 @@ std::string write_text_file(const std::string& name, const std::vector<std::stri
   for (const std::string& line : lines) bytes += line + "\r\n";
 
   int err = 0;
-  const std::string target = link_target(name, err);
+  const fs::path target = link_target(name, err);
   if (err != 0) return error_reason(err);
+  // Everything below is done from the folder's descriptor: the folder is found once, a name too
+  // long to add a suffix to in a path is never built, and the folder can be flushed. O_PATH asks
+  // for no read permission on the folder, which a new file does not need either.
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+  const Descriptor dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return error_reason(errno);
+  const std::string base = target.filename().string();
+  if (base.empty()) return error_reason(EISDIR);
+
   struct stat st {};
-  const bool exists = ::stat(target.c_str(), &st) == 0;
+  const bool exists = ::fstatat(dir.get(), base.c_str(), &st, 0) == 0;
   if (!exists && errno != ENOENT) return error_reason(errno);
   if (exists) {
     if (S_ISDIR(st.st_mode)) return error_reason(EISDIR);
@@ -361,39 +436,51 @@ std::string write_text_file(const std::string& name, const std::vector<std::stri
     // The player protected the file: it keeps its bytes, even when the program runs as the
     // superuser, whom the system lets write it.
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "file protetto da scrittura";
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return error_reason(errno);
+    if (::faccessat(dir.get(), base.c_str(), W_OK, AT_EACCESS) != 0) return error_reason(errno);
   }
 
   // A new file of our own beside the target (O_EXCL opens only a file that does not exist yet,
   // so no file of the user's is ever taken for the temporary one).
+  const long name_max = ::fpathconf(dir.get(), _PC_NAME_MAX);
   std::string temp;
   int fd = -1;
   int temp_err = EEXIST;
   for (int k = 0; k < 100 && fd < 0; ++k) {
-    temp = target + ".ks" + std::to_string(k) + ".tmp";
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    temp = temp_name(base, k, name_max > 0 ? static_cast<size_t>(name_max) : NAME_MAX);
+    fd = ::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) {
       temp_err = errno;
       break;
     }
   }
-  if (fd < 0) return exists ? write_in_place(target, bytes) : error_reason(temp_err);
+  if (fd < 0) return exists ? write_in_place(dir.get(), base, bytes) : error_reason(temp_err);
 
   // The new file keeps the permissions of the file it replaces, as far as the system allows.
   if (exists) (void)::fchmod(fd, st.st_mode & 07777);
-  bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = write_all(fd, bytes) && disk_flush(fd) == 0;
   err = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     err = errno;
   }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+  if (ok && ::renameat(dir.get(), temp.c_str(), dir.get(), base.c_str()) != 0) {
     ok = false;
     err = errno;
   }
-  if (ok) return "";
-  ::unlink(temp.c_str());
-  return error_reason(err);
+  if (!ok) {
+    ::unlinkat(dir.get(), temp.c_str(), 0);
+    return error_reason(err);
+  }
+  // The new name lives in the folder: until the folder is flushed, a power cut may leave the old
+  // file, or no file, under it. A folder that fails its flush makes the save a failure, told
+  // with its reason, though the file now holds the new puzzle: the player is not told that a
+  // save was made that may not survive. A file system that cannot flush a folder (EINVAL, or
+  // EROFS for one that never writes it) saves anyway, as does a folder the user may not open
+  // to flush (a folder without read permission).
+  const Descriptor opened(::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (opened.get() >= 0 && disk_flush(opened.get()) != 0 && errno != EINVAL && errno != EROFS)
+    return error_reason(errno);
+  return "";
 }
 
 }  // namespace ks
