@@ -173,6 +173,15 @@ class Files : public ::testing::Test {
     return messages;
   }
 
+  // Saves the board as `name`, as an unprivileged user (as_user) or as the tests run, and returns
+  // the messages the save showed.
+  std::vector<std::string> saved_as(const std::string& name, bool user) {
+    if (user) return as_user([&] { save(name); });
+    s.rt.messages.clear();
+    save(name);
+    return s.rt.messages;
+  }
+
   void failing_disk(int from) {
     failing_from = from;
     flush_calls = 0;
@@ -746,15 +755,7 @@ TEST_F(Files, ASaveWritesTheFileThePlayerChose) {
     SCOPED_TRACE(c.name);
     if (c.user && !root) continue;
     if (c.written == "target.sa+") write(c.written, "old\r\n");
-    s.rt.messages.clear();
-    std::vector<std::string> messages;
-    if (c.user) {
-      messages = as_user([&] { save(c.name); });
-    } else {
-      save(c.name);
-      messages = s.rt.messages;
-    }
-    EXPECT_EQ(messages, std::vector<std::string>{});
+    EXPECT_EQ(saved_as(c.name, c.user), std::vector<std::string>{});
     EXPECT_EQ(bytes(c.written), puzzle);
     EXPECT_EQ(fs::is_symlink(dir / c.name), c.name != c.written);
     EXPECT_EQ(fs::is_regular_file(dir / c.written), true);
@@ -835,17 +836,10 @@ TEST_F(Files, ASaveOnADiskWhoseFlushFailsLeavesTheOldFileWhole) {
     }
     fs::permissions(dir / "locked", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    s.rt.messages.clear();
     m.filetxt.set_text(" before");
     failing_disk(c.failing_from);
-    std::vector<std::string> messages;
-    if (c.user) {
-      messages = as_user([&] { save(c.name); });
-    } else {
-      save(c.name);
-      messages = s.rt.messages;
-      EXPECT_EQ(m.filetxt.text(), c.why.empty() ? " " + path(c.name) : " before");
-    }
+    const std::vector<std::string> messages = saved_as(c.name, c.user);
+    if (!c.user) EXPECT_EQ(m.filetxt.text(), c.why.empty() ? " " + path(c.name) : " before");
     failing_disk(0);
     fs::permissions(dir / "locked", fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(messages, c.why.empty() ? std::vector<std::string>{}
