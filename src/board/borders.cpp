@@ -173,7 +173,7 @@ void Main::controlla_contiguita(const std::string& source) {
       if (!source.empty()) {
         text += ":";
         for (int k = 0; k < n; ++k)
-          if (const int c = cells[static_cast<size_t>(k)]; c >= 0 && c < kCells) text += " " + rc(c);
+          if (const int c = cells[static_cast<size_t>(k)]; c >= 0) text += " " + rc(c);
         text += " (" + source + ")";
       }
       rt.MsgBox(text, MsgButtons::Ok);

@@ -89,7 +89,7 @@ void Main::Cmdtest_Click() {
 void Main::Form_Unload(int& Cancel) {
   Cancel = 0;
   const char* question = discard_question();
-  if (question == nullptr && (solve_running || generation_running || generatorecontinuo))
+  if (question == nullptr && (solve_running || generation_running))
     question = kDigitsLostQuestion;
   if (question != nullptr && rt.MsgBox(question, MsgButtons::OkCancel) != MsgAnswer::Ok) {
     Cancel = 1;
