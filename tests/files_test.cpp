@@ -94,17 +94,39 @@ void expect_cages(const Main& m, const std::string& layout) {
   }
 }
 
-// A disk whose flush fails with EIO from its n-th call on (1: every call), as a failing removable
-// disk or network share does; 0: a sound disk. A child process of as_user plays the disk its
-// parent set.
-int failing_from = 0;
-int flush_calls = 0;
-int flaky_flush(int fd) {
-  if (failing_from > 0 && ++flush_calls >= failing_from) {
-    errno = EIO;
-    return -1;
+// The disk of a test, through the seam of library/file_io.h: it records the calls of a save or an
+// open and fails the one chosen, once or for good (that call and every later call of its kind, as
+// on a full or dying disk). It can refuse every new file, as a folder the user may not write
+// does, and interrupt the calls. A child process of as_user plays the disk its parent set.
+struct TestDisk {
+  std::vector<DiskCall> calls{};
+  int fail_at = -1;
+  bool for_good = false;
+  int err = 0;  // 0: what the disk says for the call (full_disk_error)
+  bool refuse_new_files = false;
+  bool interrupt = false;  // every other call says EINTR (a retried call then runs)
+  int faults = 0;          // faults played, interruptions aside
+};
+TestDisk test_disk;
+
+// A full disk refuses a new file, its space and a write; every other call fails as a dying disk.
+int full_disk_error(DiskCall call) {
+  return call == DiskCall::Create || call == DiskCall::Write || call == DiskCall::Reserve ? ENOSPC
+                                                                                            : EIO;
+}
+
+int test_disk_fault(DiskCall call) {
+  TestDisk& d = test_disk;
+  const int index = static_cast<int>(d.calls.size());
+  d.calls.push_back(call);
+  if (d.interrupt && index % 2 == 0) return EINTR;
+  const bool fails = index == d.fail_at ||
+                     (d.for_good && d.fail_at >= 0 && index > d.fail_at && call == d.calls[static_cast<size_t>(d.fail_at)]);
+  if (fails) {
+    ++d.faults;
+    return d.err != 0 ? d.err : full_disk_error(call);
   }
-  return ::fsync(fd);
+  return d.refuse_new_files && call == DiskCall::Create ? EACCES : 0;
 }
 
 class Files : public ::testing::Test {
@@ -115,7 +137,7 @@ class Files : public ::testing::Test {
   }
   // A test may leave a folder without write permission: it is opened again first.
   void TearDown() override {
-    failing_disk(0);
+    disk_fault = nullptr;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
@@ -182,10 +204,10 @@ class Files : public ::testing::Test {
     return s.rt.messages;
   }
 
-  void failing_disk(int from) {
-    failing_from = from;
-    flush_calls = 0;
-    disk_flush = from > 0 ? flaky_flush : ::fsync;
+  // The disk of the next calls.
+  void use_disk(const TestDisk& d) {
+    test_disk = d;
+    disk_fault = test_disk_fault;
   }
 
   std::string path(const std::string& name) const { return (dir / name).string(); }
@@ -722,9 +744,11 @@ TEST_F(Files, SavesThatCannotWriteLeaveTheFilesAsTheyWere) {
 // A save writes the file the player chose: through a symbolic link the link's target, at the end
 // of a chain of links too, and a link to no file yet gets its file, the links left as links; a
 // file the user may write in a folder where no new file can be made is written in place, as an
-// unprivileged user, whether the puzzle is longer or shorter than the old bytes. A write in place
-// that fails gives the file its old bytes back (here the file size limit of the process stops
-// it). A longer file is replaced whole by a shorter one.
+// unprivileged user, whether the puzzle is longer or shorter than the old bytes, and so is one of
+// another user's in a folder with the sticky bit, where the rename is refused. A save past the
+// file size limit fails with its words (the program ignores the signal the system sends, from
+// start-up) and leaves the file as it was, in place and through the rename. A longer file is
+// replaced whole by a shorter one.
 TEST_F(Files, ASaveWritesTheFileThePlayerChose) {
   load_layout(m, puzzles()[2].layout);
   const std::string puzzle = puzzles()[2].layout + "\r\n";
@@ -739,6 +763,13 @@ TEST_F(Files, ASaveWritesTheFileThePlayerChose) {
                     fs::perm_options::add);
   fs::permissions(dir / "locked", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
+  fs::create_directory(dir / "open");
+  fs::permissions(dir / "open", fs::perms::all);
+  fs::create_directory(dir / "sticky");
+  write("sticky/theirs.sa+", "old\r\n");
+  fs::permissions(dir / "sticky/theirs.sa+", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                 fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+  fs::permissions(dir / "sticky", fs::perms::all | fs::perms::sticky_bit);
   struct Case {
     std::string name, written;
     bool user = false;
@@ -749,6 +780,7 @@ TEST_F(Files, ASaveWritesTheFileThePlayerChose) {
       {"dangling.sa+", "made.sa+"},
       {"locked/long.sa+", "locked/long.sa+", true},
       {"locked/short.sa+", "locked/short.sa+", true},
+      {"sticky/theirs.sa+", "sticky/theirs.sa+", true},
   };
   const bool root = ::geteuid() == 0;
   for (const Case& c : cases) {
@@ -760,29 +792,36 @@ TEST_F(Files, ASaveWritesTheFileThePlayerChose) {
     EXPECT_EQ(fs::is_symlink(dir / c.name), c.name != c.written);
     EXPECT_EQ(fs::is_regular_file(dir / c.written), true);
   }
-  // Limits of the process stop a save: the file size limit the write in place, the limit of open
-  // files the save before it opens anything.
+  // Limits of the process stop a save: the file size limit the write in place and the write of
+  // the new file, the limit of open files the save before it opens anything. The program starts
+  // afresh in the child, the signal's action back to the system's.
   struct Limit {
     int resource;
     rlim_t value;
-    std::string why;
+    std::string name, why;
   };
   const std::vector<Limit> limits = {
-      {RLIMIT_FSIZE, 100, "file oltre la dimensione consentita"},
-      {RLIMIT_NOFILE, 0, "troppi file aperti"},
+      {RLIMIT_FSIZE, 100, "locked/short.sa+", "file oltre la dimensione consentita"},
+      {RLIMIT_FSIZE, 100, "open/short.sa+", "file oltre la dimensione consentita"},
+      {RLIMIT_NOFILE, 0, "locked/short.sa+", "troppi file aperti"},
   };
   for (const Limit& l : root ? limits : std::vector<Limit>{}) {
-    SCOPED_TRACE(l.why);
-    write("locked/short.sa+", "old\r\n");
+    SCOPED_TRACE(l.name + ": " + l.why);
+    write(l.name, "old\r\n");
+    fs::permissions(dir / l.name, fs::perms::others_write, fs::perm_options::add);
     const std::vector<std::string> messages = as_user([&] {
-      std::signal(SIGXFSZ, SIG_IGN);
+      std::signal(SIGXFSZ, SIG_DFL);
+      Started fresh;
+      load_layout(*fresh.m, puzzles()[2].layout);
       const rlimit limit{l.value, l.value};
       ::setrlimit(l.resource, &limit);
-      save("locked/short.sa+");
+      fresh.rt.save_answers.push_back(path(l.name));
+      fresh.m->mnusave.on_click();
+      s.rt.messages = fresh.rt.messages;
     });
     EXPECT_EQ(messages,
-              std::vector<std::string>{std::string(kSaveError) + " (" + path("locked/short.sa+") + "): " + l.why});
-    EXPECT_EQ(bytes("locked/short.sa+"), "old\r\n");
+              std::vector<std::string>{std::string(kSaveError) + " (" + path(l.name) + "): " + l.why});
+    EXPECT_EQ(bytes(l.name), "old\r\n");
   }
   for (const std::string& entry : listing()) EXPECT_FALSE(entry.ends_with(".tmp")) << entry;
 
@@ -792,67 +831,157 @@ TEST_F(Files, ASaveWritesTheFileThePlayerChose) {
   if (!root) GTEST_SKIP() << kNeedsRoot;
 }
 
-// On a disk whose flush fails, a save keeps the old file byte for byte, whether it replaces the
-// file (the temporary file goes) or writes it in place in a folder where no new file can be made
-// (as an unprivileged user): the whole old content goes back, even where it was longer than the
-// puzzle and had been cut. The folder is flushed after the rename: when that fails, the file holds
-// the puzzle, yet the save is told as failed. A write in place needs no flush of the folder. An
-// old file too large to keep for the write in place is not written there.
-TEST_F(Files, ASaveOnADiskWhoseFlushFailsLeavesTheOldFileWhole) {
+// Every call of a save fails in turn, once and then for good, over a new file, a longer and a
+// shorter one, in place (where the folder refuses a new file) and through a link: the save is
+// told as failed, with the disk's words, and the file holds its old bytes (none for a new one),
+// the link stays a link, no temporary file is left. Only a failure after the rename (the
+// folder's flush) leaves the new bytes, told as failed all the same, and only a write in place
+// whose old content cannot be put back either may leave the file mixed, told as possibly
+// damaged. A full disk never sends the save to the file itself. Every call of an open fails in
+// turn too, the board as it was. An interrupted call runs again; a disk that takes only short
+// names takes the temporary file's; a rename refused by the folder's sticky bit goes in place.
+TEST_F(Files, EachCallOfASaveOrAnOpenFailingLeavesTheFileAndTellsWhy) {
   load_layout(m, puzzles()[2].layout);
   const std::string puzzle = puzzles()[2].layout + "\r\n";
   std::string long_file;
   for (int i = 0; long_file.size() < 888; ++i) long_file += i % 40 == 39 ? '\n' : static_cast<char>('a' + i % 26);
   ASSERT_LT(puzzle.size(), long_file.size());
-  fs::create_directory(dir / "locked");
-  const std::string eio = "errore di lettura o scrittura sul disco";
-  const std::string large = "file esistente troppo grande per essere sovrascritto in questa cartella";
-  struct Case {
+  struct Scenario {
     std::string what, name, old;  // old "": no file there before
-    int failing_from;
-    bool user;
-    std::string after, why;  // after "": no file there after
+    bool refuse_new_files = false;
   };
-  const std::vector<Case> cases = {
-      {"in place over a longer file", "locked/long.sa+", long_file, 1, true, long_file, eio},
-      {"in place over a shorter file", "locked/short.sa+", "old\r\n", 1, true, "old\r\n", eio},
-      {"in place, one flush", "locked/long.sa+", long_file, 2, true, puzzle, ""},
-      {"replacing a longer file", "long.sa+", long_file, 1, false, long_file, eio},
-      {"replacing a shorter file", "short.sa+", "old\r\n", 1, false, "old\r\n", eio},
-      {"a new file", "new.sa+", "", 1, false, "", eio},
-      {"the folder's flush", "long.sa+", long_file, 2, false, puzzle, eio},
-      {"in place over a large file", "locked/large.sa+", std::string(kMaxInPlaceBytes + 1, 'x'), 0, true,
-       std::string(kMaxInPlaceBytes + 1, 'x'), large},
+  const std::vector<Scenario> scenarios = {
+      {"a new file", "new.sa+", ""},
+      {"a longer file", "long.sa+", long_file},
+      {"a shorter file", "short.sa+", "old\r\n"},
+      {"in place over a longer file", "long.sa+", long_file, true},
+      {"in place over a shorter file", "short.sa+", "old\r\n", true},
+      {"through a link", "link.sa+", long_file},
   };
-  const bool root = ::geteuid() == 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (c.user && !root) continue;
-    std::error_code ec;
-    fs::remove(dir / c.name, ec);
-    if (!c.old.empty()) {
-      write(c.name, c.old);
-      fs::permissions(dir / c.name, fs::perms::others_write | fs::perms::group_write, fs::perm_options::add);
-    }
-    fs::permissions(dir / "locked", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    m.filetxt.set_text(" before");
-    failing_disk(c.failing_from);
-    const std::vector<std::string> messages = saved_as(c.name, c.user);
-    if (!c.user) EXPECT_EQ(m.filetxt.text(), c.why.empty() ? " " + path(c.name) : " before");
-    failing_disk(0);
-    fs::permissions(dir / "locked", fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(messages, c.why.empty() ? std::vector<std::string>{}
-                                      : std::vector<std::string>{std::string(kSaveError) + " (" + path(c.name) +
-                                                                 "): " + c.why});
-    if (c.after.empty()) {
-      EXPECT_FALSE(fs::exists(dir / c.name));
-    } else {
-      EXPECT_TRUE(bytes(c.name) == c.after) << "file of " << bytes(c.name).size() << " bytes";
-    }
+  // The file the save writes: a link's target.
+  const auto written = [](const Scenario& sc) { return sc.name == "link.sa+" ? std::string("target.sa+") : sc.name; };
+  const auto prepare = [&](const Scenario& sc) {
+    disk_fault = nullptr;
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+    if (sc.name == "link.sa+") fs::create_symlink("target.sa+", dir / "link.sa+");
+    if (!sc.old.empty()) write(written(sc), sc.old);
+  };
+  const auto failed = [this](const Scenario& sc, int err) {
+    return std::string(kSaveError) + " (" + path(sc.name) + "): " + error_reason(err);
+  };
+  const auto no_temporary_file = [this] {
     for (const std::string& entry : listing()) EXPECT_FALSE(entry.ends_with(".tmp")) << entry;
+  };
+  int damaged = 0;
+  for (const Scenario& sc : scenarios) {
+    SCOPED_TRACE(sc.what);
+    // The calls of a save on a sound disk, then each failing.
+    prepare(sc);
+    use_disk({.refuse_new_files = sc.refuse_new_files});
+    ASSERT_EQ(saved_as(sc.name, false), std::vector<std::string>{});
+    ASSERT_EQ(bytes(written(sc)), puzzle);
+    const std::vector<DiskCall> calls = test_disk.calls;
+    const auto rename = std::find(calls.begin(), calls.end(), DiskCall::Rename);
+    ASSERT_EQ(rename == calls.end(), sc.refuse_new_files);
+    for (int k = 0; k < static_cast<int>(calls.size()); ++k) {
+      for (const bool for_good : {false, true}) {
+        SCOPED_TRACE("call " + std::to_string(k) + " of " + std::to_string(calls.size()) + (for_good ? ", for good" : ", once"));
+        prepare(sc);
+        use_disk({.fail_at = k, .for_good = for_good, .refuse_new_files = sc.refuse_new_files});
+        const std::vector<std::string> messages = saved_as(sc.name, false);
+        disk_fault = nullptr;
+        ASSERT_GE(test_disk.faults, 1);
+        const std::string told = failed(sc, full_disk_error(calls[static_cast<size_t>(k)]));
+        ASSERT_EQ(messages.size(), 1u);
+        no_temporary_file();
+        EXPECT_EQ(fs::is_symlink(dir / "link.sa+"), sc.name == "link.sa+");
+        if (for_good && sc.refuse_new_files && messages[0] == told + kMaybeDamaged) {
+          ++damaged;
+          continue;
+        }
+        EXPECT_EQ(messages[0], told);
+        const bool renamed = rename != calls.end() && k > rename - calls.begin();
+        if (renamed)
+          EXPECT_EQ(bytes(written(sc)), puzzle);
+        else if (sc.old.empty())
+          EXPECT_FALSE(fs::exists(dir / written(sc)));
+        else
+          EXPECT_TRUE(bytes(written(sc)) == sc.old) << "file of " << bytes(written(sc)).size() << " bytes";
+      }
+    }
+    // Interrupted calls run again.
+    prepare(sc);
+    use_disk({.refuse_new_files = sc.refuse_new_files, .interrupt = true});
+    EXPECT_EQ(saved_as(sc.name, false), std::vector<std::string>{});
+    EXPECT_EQ(bytes(written(sc)), puzzle);
+    no_temporary_file();
   }
-  if (!root) GTEST_SKIP() << kNeedsRoot;
+  // A restore that fails is told: the cut and the flush of a write in place failing for good.
+  EXPECT_GE(damaged, 2);
+
+  // Each call of an open, and every call interrupted.
+  const Scenario saved{"saved", "saved.sa+", puzzle};
+  prepare(saved);
+  m.Toolbar2.on_button_click("new");
+  m.filetxt.set_text(" before");
+  use_disk({});
+  open("saved.sa+");
+  const std::vector<DiskCall> calls = test_disk.calls;
+  ASSERT_FALSE(calls.empty());
+  for (int k = 0; k < static_cast<int>(calls.size()); ++k) {
+    SCOPED_TRACE("open, call " + std::to_string(k));
+    m.Toolbar2.on_button_click("new");
+    m.filetxt.set_text(" before");
+    s.rt.messages.clear();
+    use_disk({.fail_at = k});
+    open("saved.sa+");
+    EXPECT_EQ(s.rt.messages, std::vector<std::string>{std::string(kOpenError) + " (" + path("saved.sa+") +
+                                                      "): " + error_reason(EIO)});
+    EXPECT_EQ(m.filetxt.text(), " before");
+    EXPECT_EQ(m.gruppi, 0);
+  }
+  s.rt.messages.clear();
+  use_disk({.interrupt = true});
+  open("saved.sa+");
+  EXPECT_EQ(s.rt.messages, std::vector<std::string>{});
+  expect_cages(m, puzzles()[2].layout);
+
+  // Faults of their own: a disk that refuses the temporary file's name as too long takes a short
+  // one; a rename that the folder's permissions refuse goes in place; a new file the folder
+  // refuses is told so.
+  struct Fault {
+    std::string what;
+    Scenario sc;
+    DiskCall call;
+    int err;
+    bool for_good;
+    std::string why;  // "" saved
+  };
+  const std::vector<Fault> faults = {
+      {"a short temporary name", scenarios[0], DiskCall::Create, ENAMETOOLONG, false, ""},
+      {"a rename refused", scenarios[1], DiskCall::Rename, EPERM, true, ""},
+      {"a new file refused", scenarios[0], DiskCall::Create, EACCES, true, "permesso negato"},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.what);
+    prepare(f.sc);
+    use_disk({});
+    saved_as(f.sc.name, false);
+    const auto first = std::find(test_disk.calls.begin(), test_disk.calls.end(), f.call);
+    ASSERT_NE(first, test_disk.calls.end());
+    prepare(f.sc);
+    use_disk({.fail_at = static_cast<int>(first - test_disk.calls.begin()), .for_good = f.for_good, .err = f.err});
+    const std::vector<std::string> messages = saved_as(f.sc.name, false);
+    disk_fault = nullptr;
+    no_temporary_file();
+    if (f.why.empty()) {
+      EXPECT_EQ(messages, std::vector<std::string>{});
+      EXPECT_EQ(bytes(f.sc.name), puzzle);
+    } else {
+      EXPECT_EQ(messages, std::vector<std::string>{std::string(kSaveError) + " (" + path(f.sc.name) + "): " + f.why});
+      EXPECT_FALSE(fs::exists(dir / f.sc.name));
+    }
+  }
 }
 
 // A name of any length the system takes is saved, a name of two-byte characters too, though the

@@ -1,10 +1,15 @@
 // Start-up of the main window: cell layout, flags, colours, tables, captions and the activity
 // log with the instructions for entering a puzzle.
+#include <csignal>
+
 #include "board/main.h"
 
 namespace ks {
 
 void Main::Form_Load() {
+  // A write past the file size limit the system may set would end the program in the middle of a
+  // save; ignored, the write fails with EFBIG and the save tells the player so.
+  std::signal(SIGXFSZ, SIG_IGN);
   start_solver();
   rt.Randomize(static_cast<std::uint32_t>(rt.Timer() * 1000.0f));
 

@@ -1,0 +1,410 @@
+// Whole-file reads and writes of puzzle files, through the system calls a test can make fail: the
+// save into a new file renamed over the old, the write in place where the folder refuses that,
+// and the player's words for every failure.
+#include "library/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <string_view>
+
+namespace ks {
+
+int (*disk_fault)(DiskCall call) = nullptr;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kNotAFile = "non è un file";
+constexpr const char* kTooLarge = "file troppo grande per essere uno schema";
+constexpr const char* kTooLargeInPlace =
+    "file esistente troppo grande per essere sovrascritto in questa cartella";
+
+// The fault a test set for the call about to run; 0 in the program.
+int fault(DiskCall call) { return disk_fault ? disk_fault(call) : 0; }
+
+// Runs a system call that fails with -1 and errno, after the fault a test set for it. An
+// interrupted call (EINTR, from a signal or played by a test) runs again.
+template <class Call>
+auto sys(DiskCall call, Call run) -> decltype(run()) {
+  for (;;) {
+    if (const int e = fault(call); e != 0) {
+      if (e == EINTR) continue;
+      errno = e;
+      return -1;
+    }
+    const auto r = run();
+    if (r != -1 || errno != EINTR) return r;
+  }
+}
+
+// Takes the space of the first `size` bytes of a file; 0, or the error number (posix_fallocate
+// returns it rather than setting errno).
+int reserve(int fd, off_t size) {
+  for (;;) {
+    const int f = fault(DiskCall::Reserve);
+    const int e = f != 0 ? f : ::posix_fallocate(fd, 0, size);
+    if (e != EINTR) return e;
+  }
+}
+
+// Closes a descriptor that was written. On Linux the descriptor is gone even when close says
+// EINTR, so close never runs again; the bytes were flushed before, so EINTR counts as closed.
+int close_written(int fd) {
+  const int f = fault(DiskCall::Close);
+  const int r = ::close(fd);
+  if (f != 0) errno = f;
+  if (f != 0 || r != 0) return errno == EINTR ? 0 : -1;
+  return 0;
+}
+
+// The errors by which a folder's permissions refuse a new file or a rename.
+bool refused_by_permissions(int err) { return err == EACCES || err == EPERM; }
+
+// A file descriptor, closed when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Reads a regular file from its start, through short reads, until its end or until it has given
+// one byte more than `limit` (which tells a file larger than that). `expected` is the size fstat
+// gave, to read most files into one buffer. False, errno telling why, when a read fails.
+bool read_up_to(int fd, size_t limit, size_t expected, std::string& out) {
+  out.assign(std::min(limit, expected) + 1, '\0');
+  size_t got = 0;
+  for (;;) {
+    if (got == out.size()) {
+      if (got > limit) break;
+      out.resize(std::min(limit + 1, 2 * got));
+    }
+    const ssize_t n = sys(DiskCall::Read, [&] {
+      return ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(got));
+    });
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  out.resize(got);
+  return true;
+}
+
+// Writes all of `bytes` from the start of the file, through short writes; false, errno telling
+// why, when a write fails. `wrote` tells whether any byte reached the file.
+bool write_all(int fd, std::string_view bytes, bool& wrote) {
+  off_t at = 0;
+  while (!bytes.empty()) {
+    const ssize_t n =
+        sys(DiskCall::Write, [&] { return ::pwrite(fd, bytes.data(), bytes.size(), at); });
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    wrote = true;
+    bytes.remove_prefix(static_cast<size_t>(n));
+    at += n;
+  }
+  return true;
+}
+
+// The target of a symbolic link; false, errno telling why, when it cannot be read.
+bool read_link(const std::string& name, std::string& out) {
+  std::string buf(256, '\0');
+  for (;;) {
+    const ssize_t n =
+        sys(DiskCall::Readlink, [&] { return ::readlink(name.c_str(), buf.data(), buf.size()); });
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) < buf.size()) {
+      buf.resize(static_cast<size_t>(n));
+      out = std::move(buf);
+      return true;
+    }
+    if (buf.size() > PATH_MAX) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    buf.resize(2 * buf.size());
+  }
+}
+
+// The name at the end of a chain of symbolic links: a link is followed, a relative target read
+// from the link's folder, until a name that is no link or does not exist yet (a dangling link
+// gets its file). Sets err when a name cannot be looked at (the save cannot tell whether it is a
+// link, and a link written over would stop being one), a link cannot be read, or the chain does
+// not end.
+std::string link_target(std::string name, int& err) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (sys(DiskCall::Lstat, [&] { return ::lstat(name.c_str(), &st); }) != 0) {
+      if (errno != ENOENT) err = errno;
+      return name;
+    }
+    if (!S_ISLNK(st.st_mode)) return name;
+    std::string to;
+    if (!read_link(name, to)) {
+      err = errno;
+      return name;
+    }
+    const fs::path path(to);
+    name = (path.is_absolute() ? path : fs::path(name).parent_path() / path).string();
+  }
+  err = ELOOP;
+  return name;
+}
+
+// The name of the k-th temporary file beside the file `base`: `base` and ".ksK.tmp", `base` cut
+// short (before a UTF-8 character, never inside one) so that the whole fits in `name_max` bytes,
+// the longest name the folder takes. A file of the longest name can so be saved too; O_EXCL
+// keeps the temporary files of names cut to the same start apart.
+std::string temp_name(std::string_view base, int k, size_t name_max) {
+  const std::string suffix = ".ks" + std::to_string(k) + ".tmp";
+  if (base.size() + suffix.size() > name_max) {
+    size_t keep = name_max > suffix.size() ? name_max - suffix.size() : 0;
+    while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
+    base = base.substr(0, keep);
+  }
+  return std::string(base) + suffix;
+}
+
+// Makes a new file of our own beside the file `base` and names it in `temp`: O_EXCL opens only a
+// file that does not exist yet, so no file of the user's is ever taken for it. FAT and exFAT
+// disks say they take names of 1,530 bytes but take 255 characters: a name they refuse as too
+// long gives way to a short one of the program's own. -1, errno telling why, when none can be
+// made.
+int create_temp(int dir, const std::string& base, std::string& temp) {
+  const long name_max = ::fpathconf(dir, _PC_NAME_MAX);
+  const size_t longest = name_max > 0 ? static_cast<size_t>(name_max) : NAME_MAX;
+  std::string_view start = base;
+  for (int k = 0; k < 100; ++k) {
+    temp = temp_name(start, k, longest);
+    const int fd = sys(DiskCall::Create, [&] {
+      return ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    });
+    if (fd >= 0) return fd;
+    if (errno == ENAMETOOLONG && !start.empty()) {
+      start = {};
+      k = -1;
+    } else if (errno != EEXIST) {
+      return -1;
+    }
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Writes `bytes` over an existing file in place, for a folder whose permissions refuse a new
+// file beside it. The whole old content is read first. When the reservation of the space, the
+// write, the cut to the new length or the flush fails, whatever changed is put back, bytes and
+// length, and flushed, so that the file is as it was; when that fails too the reason says the
+// file may be damaged. An old file too large to be kept in memory is refused.
+std::string write_in_place(int dir, const std::string& base, std::string_view bytes) {
+  const int fd = sys(DiskCall::Open, [&] {
+    return ::openat(dir, base.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  });
+  if (fd < 0) return error_reason(errno);
+  const Descriptor file(fd);
+  struct stat st {};
+  if (sys(DiskCall::Stat, [&] { return ::fstat(fd, &st); }) != 0) return error_reason(errno);
+  if (!S_ISREG(st.st_mode)) return kNotAFile;
+  if (st.st_size > static_cast<off_t>(kMaxInPlaceBytes)) return kTooLargeInPlace;
+  std::string old;
+  if (!read_up_to(fd, kMaxInPlaceBytes, static_cast<size_t>(st.st_size), old))
+    return error_reason(errno);
+  if (old.size() > kMaxInPlaceBytes) return kTooLargeInPlace;
+
+  bool wrote = false;    // some byte of the new content reached the file
+  bool resized = false;  // the file's length may have changed
+  const auto cut = [fd](size_t size) {
+    return sys(DiskCall::Cut, [&] { return ::ftruncate(fd, static_cast<off_t>(size)); }) == 0;
+  };
+  const auto flush = [fd] { return sys(DiskCall::Flush, [&] { return ::fsync(fd); }) == 0; };
+  const auto put_back = [&](int err) {
+    std::string why = error_reason(err);
+    if (!wrote && !resized) return why;
+    bool back = true, ignored = false;
+    if (wrote) back = write_all(fd, old, ignored);
+    back = cut(old.size()) && back;
+    back = flush() && back;
+    return back ? why : why + kMaybeDamaged;
+  };
+  if (bytes.size() > old.size()) {
+    // A full disk fails here, before a byte changes. posix_fallocate may lengthen the file even
+    // when it fails; a file system that cannot reserve space says EOPNOTSUPP or EINVAL, and the
+    // write goes on unreserved.
+    resized = true;
+    const int e = reserve(fd, static_cast<off_t>(bytes.size()));
+    if (e != 0 && e != EOPNOTSUPP && e != EINVAL) return put_back(e);
+  }
+  if (!write_all(fd, bytes, wrote)) return put_back(errno);
+  resized = true;
+  if (!cut(bytes.size()) || !flush()) return put_back(errno);
+  return "";
+}
+
+}  // namespace
+
+// Each error a save or an open can meet has its words; the number stays for what nobody
+// expects there (a descriptor gone bad, a bad address).
+std::string error_reason(int err) {
+  switch (err) {
+    case EACCES:
+    case EPERM: return "permesso negato";
+    case ENOSPC:
+    case EDQUOT: return "disco pieno";
+    case ENOENT:
+    case ENOTDIR: return "cartella inesistente";
+    case EROFS: return "disco di sola lettura";
+    case EISDIR: return "è una cartella";
+    case ENAMETOOLONG: return "nome troppo lungo";
+    case EIO: return "errore di lettura o scrittura sul disco";
+    case EUCLEAN: return "disco danneggiato";
+    case ENOMEDIUM: return "disco non inserito";
+    case ENXIO:
+    case ENODEV: return "dispositivo non disponibile";
+    case EFBIG: return "file oltre la dimensione consentita";
+    case EOVERFLOW: return "file troppo grande per essere letto";
+    case ELOOP: return "troppi collegamenti simbolici";
+    case EMLINK: return "troppi collegamenti al file";
+    case EMFILE:
+    case ENFILE: return "troppi file aperti";
+    case ENOMEM: return "memoria insufficiente";
+    case EBUSY:
+    case ETXTBSY: return "file in uso";
+    case EAGAIN: return "file momentaneamente occupato";
+    case EEXIST: return "esiste già un file con questo nome";
+    case EINVAL:
+    case EILSEQ: return "nome non accettato dal sistema";
+    case EOPNOTSUPP: return "operazione non supportata dal disco";
+    case ESTALE: return "file di rete non più valido";
+    case ETIMEDOUT: return "il disco di rete non risponde";
+    case ENOTCONN:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ECONNRESET:
+    case ECONNABORTED: return "disco di rete non raggiungibile";
+    default: return "errore di sistema n. " + std::to_string(err);
+  }
+}
+
+std::string read_text_file(const std::string& name, std::string& text) {
+  text.clear();
+  // Without O_NONBLOCK the open of a FIFO would wait for a writer, maybe for ever. What is judged
+  // is the open descriptor, not the name, so nothing can take the file's place in between.
+  const int fd = sys(DiskCall::Open, [&] {
+    return ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  });
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? "file inesistente" : error_reason(errno);
+  const Descriptor file(fd);
+  struct stat st {};
+  if (sys(DiskCall::Stat, [&] { return ::fstat(fd, &st); }) != 0) return error_reason(errno);
+  if (!S_ISREG(st.st_mode)) return kNotAFile;
+  if ((st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0) return error_reason(EACCES);
+  if (st.st_size > static_cast<off_t>(kMaxPuzzleFileBytes)) return kTooLarge;
+  // One byte more than a puzzle file may hold tells a file that grew since fstat.
+  std::string buf;
+  if (!read_up_to(fd, kMaxPuzzleFileBytes, static_cast<size_t>(st.st_size), buf))
+    return error_reason(errno);
+  if (buf.size() > kMaxPuzzleFileBytes) return kTooLarge;
+  text = std::move(buf);
+  return "";
+}
+
+std::string write_text_file(const std::string& name, const std::vector<std::string>& lines) {
+  if (name.empty()) return error_reason(ENOENT);
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+
+  int err = 0;
+  const fs::path target = link_target(name, err);
+  if (err != 0) return error_reason(err);
+  // Everything below is done from the folder's descriptor: the folder is found once, a name too
+  // long to add a suffix to in a path is never built, and the folder can be flushed. O_PATH asks
+  // for no read permission on the folder, which a new file does not need either.
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+  const Descriptor dir(sys(DiskCall::Open, [&] {
+    return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }));
+  if (dir.get() < 0) return error_reason(errno);
+  const std::string base = target.filename().string();
+  if (base.empty()) return error_reason(EISDIR);
+
+  struct stat st {};
+  const bool exists =
+      sys(DiskCall::Stat, [&] { return ::fstatat(dir.get(), base.c_str(), &st, 0); }) == 0;
+  if (!exists && errno != ENOENT) return error_reason(errno);
+  if (exists) {
+    if (S_ISDIR(st.st_mode)) return error_reason(EISDIR);
+    if (!S_ISREG(st.st_mode)) return kNotAFile;
+    // The player protected the file: it keeps its bytes, even when the program runs as the
+    // superuser, whom the system lets write it.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "file protetto da scrittura";
+    if (sys(DiskCall::Access, [&] { return ::faccessat(dir.get(), base.c_str(), W_OK, AT_EACCESS); }) != 0)
+      return error_reason(errno);
+  }
+
+  // Only the folder's permissions send the save to the file itself: a full disk or a disk error
+  // that refuses the new file would as soon refuse the write in place, half done.
+  std::string temp;
+  const int fd = create_temp(dir.get(), base, temp);
+  if (fd < 0) {
+    err = errno;
+    return exists && refused_by_permissions(err) ? write_in_place(dir.get(), base, bytes)
+                                                  : error_reason(err);
+  }
+
+  // The new file keeps the permissions of the file it replaces, as far as the system allows.
+  if (exists) (void)::fchmod(fd, st.st_mode & 07777);
+  bool ignored = false;
+  bool written =
+      write_all(fd, bytes, ignored) && sys(DiskCall::Flush, [&] { return ::fsync(fd); }) == 0;
+  err = errno;
+  if (close_written(fd) != 0 && written) {
+    written = false;
+    err = errno;
+  }
+  const bool renamed = written && sys(DiskCall::Rename, [&] {
+    return ::renameat(dir.get(), temp.c_str(), dir.get(), base.c_str());
+  }) == 0;
+  if (!renamed) {
+    if (written) err = errno;
+    (void)sys(DiskCall::Unlink, [&] { return ::unlinkat(dir.get(), temp.c_str(), 0); });
+    // A folder with the sticky bit lets the player make files but not replace another user's
+    // file there, one the player may write: that file is written in place.
+    return written && exists && refused_by_permissions(err)
+               ? write_in_place(dir.get(), base, bytes)
+               : error_reason(err);
+  }
+  // The new name lives in the folder: until the folder is flushed, a power cut may leave the old
+  // file, or no file, under it. A folder that fails its flush makes the save a failure, told
+  // with its reason, though the file now holds the new puzzle: the player is not told that a
+  // save was made that may not survive. A file system that cannot flush a folder (EINVAL, or
+  // EROFS for one that never writes it) saves anyway, as does a folder the user may not open
+  // to flush (a folder without read permission).
+  const Descriptor opened(sys(DiskCall::Open, [&] {
+    return ::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }));
+  if (opened.get() < 0) return refused_by_permissions(errno) ? "" : error_reason(errno);
+  if (sys(DiskCall::Flush, [&] { return ::fsync(opened.get()); }) != 0 && errno != EINVAL &&
+      errno != EROFS)
+    return error_reason(errno);
+  return "";
+}
+
+}  // namespace ks

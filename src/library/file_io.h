@@ -1,0 +1,79 @@
+// Whole-file reads and writes of puzzle files: a failed write never leaves half a file nor takes
+// the player's file with it, and every failure says why in the player's words.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace ks {
+
+// Puzzle files are small; a larger file is not a puzzle and is not read.
+inline constexpr std::size_t kMaxPuzzleFileBytes = 64 * 1024;
+
+// An existing file written in place (see write_text_file) is first read whole, to be put back
+// when the write fails; a larger one is not written there.
+inline constexpr std::size_t kMaxInPlaceBytes = 4 << 20;
+
+// Added to the reason of a failed save in place when the old content could not be put back
+// either: the file may hold part of the new puzzle, and the player should not trust it.
+inline constexpr const char* kMaybeDamaged = "; il file potrebbe essere danneggiato";
+
+// The system calls a read or a save makes, by what they do: Open opens a file or a folder that
+// is there, Create makes the new file beside the target, Reserve takes the space of a write in
+// place, Cut sets a file's length.
+enum class DiskCall {
+  Lstat,
+  Readlink,
+  Open,
+  Stat,
+  Access,
+  Create,
+  Read,
+  Write,
+  Reserve,
+  Cut,
+  Flush,
+  Rename,
+  Unlink,
+  Close,
+};
+
+// Asked before each of those calls: an error number makes the call fail with it, as a full,
+// failing or interrupted disk would; 0 lets the call run. Null in the program; a test sets it.
+extern int (*disk_fault)(DiskCall call);
+
+// Why a file could not be read or written, in the player's words, from the system's error
+// number: "permesso negato", "disco pieno", "cartella inesistente", "errore di lettura o scrittura
+// sul disco", ...; "errore di sistema n. N" only for an error no save or open should meet.
+std::string error_reason(int err);
+
+// The whole content of a puzzle file: "" once read, else why not ("file inesistente", "non è un
+// file", "permesso negato", "file troppo grande per essere uno schema", ...). Only a regular file
+// is read: a FIFO or a device is refused without waiting for it. A file that nobody may read is
+// refused even to the superuser, whom the system lets read it. An interrupted call runs again.
+std::string read_text_file(const std::string& name, std::string& text);
+
+// Writes the lines, each ended by CR LF, into the file `name` stands for: a symbolic link is
+// followed to its target (which need not exist yet), so the link stays a link; a link that
+// cannot be read fails the save. The bytes go into a new file beside the target (its name cut
+// to fit the folder, or a short name of its own where the disk takes fewer characters than it
+// says), flushed and renamed over it once complete: the old file stays whole until then. The
+// folder is flushed after the rename; when that fails the file holds the new bytes, but the save
+// is told as failed, since it may not survive a power cut.
+//
+// Only where the folder's permissions refuse the replacement (the new file cannot be made, or the
+// rename is refused, as in a folder with the sticky bit holding another user's file) is an
+// existing file written in place: its whole content is kept first and put back, bytes and length,
+// when the write, the cut or the flush fails (one larger than kMaxInPlaceBytes is refused); when
+// it cannot be put back either, the reason ends with kMaybeDamaged. Every other failure (a full
+// disk, a disk error) fails the save with the player's file untouched.
+//
+// A file without any write permission bit is refused, even to the superuser. An interrupted call
+// runs again. Returns "" once written, else why not (as error_reason says it, or "file protetto
+// da scrittura", "non è un file", "file esistente troppo grande per essere sovrascritto in questa
+// cartella"), no temporary file behind and every file left as it was, but for the new file of a
+// save whose folder failed its flush and a file whose restore failed.
+std::string write_text_file(const std::string& name, const std::vector<std::string>& lines);
+
+}  // namespace ks
