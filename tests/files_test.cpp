@@ -500,16 +500,23 @@ TEST_F(Files, AWrongDigitSavedDuringPlayIsNoSolutionOnceOpenedAgain) {
 }
 
 // The warning names the cage, by its cells in the order of the file, and the file: the player can
-// tell which of the cages it is.
+// tell which of the cages it is. A game saved with its cells ("sc+") is checked the same way.
 TEST_F(Files, ASplitCageOpensWithTheContiguityWarning) {
-  write("split.sa+", "3,2130;20,20292231;\r\n");
-  open("split.sa+");
-  EXPECT_EQ(s.rt.messages, std::vector<std::string>{" problema contiguita : r3c3 r4c3 r3c5 r4c5 (" +
-                                                    path("split.sa+") + ")"});
-  expect_cages(m, "3,2130;20,20292231;");
-  EXPECT_FALSE(m.ins_dati);
-  EXPECT_FALSE(m.mnupencil.checked());
-  EXPECT_EQ(m.chiamante, "manuale");
+  std::string fields;
+  for (int i = 0; i < kCells; ++i) fields += "123456789,";
+  for (const std::string name : {"split.sa+", "split.sc+"}) {
+    SCOPED_TRACE(name);
+    s.rt.messages.clear();
+    write(name, "3,2130;20,20292231;\r\n" + fields + "\r\n");
+    open(name);
+    EXPECT_EQ(s.rt.messages, std::vector<std::string>{" problema contiguita : r3c3 r4c3 r3c5 r4c5 (" +
+                                                      path(name) + ")"});
+    expect_cages(m, "3,2130;20,20292231;");
+    EXPECT_TRUE(m.problema);
+    EXPECT_FALSE(m.ins_dati);
+    EXPECT_FALSE(m.mnupencil.checked());
+    EXPECT_EQ(m.chiamante, "manuale");
+  }
 }
 
 // Each file the readers refuse: the message says why, and the game stays as it was.

@@ -132,7 +132,7 @@ void Main::disegna_gruppi() {
 // longer listed (filled during play), since they still join their neighbours.
 // Example: {0, 1, 9, 10, 40} is split although its block of four has more inner pairs than a
 // five-cell cage needs: 40 cannot be reached from 0.
-bool Main::cage_whole(int g, std::span<const int> cells) const {
+bool Main::cage_whole(int g, std::span<const int> cells, bool through_loose_digits) const {
   if (cells.empty()) return true;
   const int start = cells[0];
   if (start < 0 || start >= kCells || cage_of(start) != g) return false;
@@ -147,7 +147,9 @@ bool Main::cage_whole(int g, std::span<const int> cells) const {
     const int next[4] = {col < 8 ? c + 1 : -1, col > 0 ? c - 1 : -1, c + 9 < kCells ? c + 9 : -1,
                          c - 9};
     for (const int nb : next) {
-      if (nb < 0 || seen[nb] || cage_of(nb) != g) continue;
+      if (nb < 0 || seen[nb]) continue;
+      const bool loose = through_loose_digits && cage_of(nb) < 0 && !Text1[nb].text().empty();
+      if (cage_of(nb) != g && !loose) continue;
       seen[nb] = true;
       queue[tail++] = nb;
     }
@@ -157,7 +159,7 @@ bool Main::cage_whole(int g, std::span<const int> cells) const {
   return true;
 }
 
-void Main::controlla_contiguita(const std::string& source) {
+void Main::controlla_contiguita(const std::string& source, bool through_loose_digits) {
   problema = false;
   const int last = std::min(gruppi, kCageSlots - 1);
   for (int g = 0; g <= last; ++g) {
@@ -168,7 +170,8 @@ void Main::controlla_contiguita(const std::string& source) {
       cells[k - 1] = cage_cell(g, k);
       if (cells[k - 1] >= 0) cella = cells[k - 1];
     }
-    if (!cage_whole(g, std::span<const int>(cells.data(), static_cast<size_t>(n)))) {
+    if (!cage_whole(g, std::span<const int>(cells.data(), static_cast<size_t>(n)),
+                    through_loose_digits)) {
       std::string text = " problema contiguita ";
       if (!source.empty()) {
         text += ":";

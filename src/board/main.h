@@ -314,15 +314,18 @@ class Main {
   // The first cage whose cells do not hang together is told (" problema contiguita ") and sets
   // problema. A loader names its puzzle in `source` (a file, a library record): the message
   // then also names the cage's cells and the source, " problema contiguita : r3c3 r4c3 (file)".
-  void controlla_contiguita(const std::string& source = "");
+  // `through_loose_digits`: see cage_whole.
+  void controlla_contiguita(const std::string& source = "", bool through_loose_digits = false);
   void carica_gruppi_da_stringa();
   // Border helpers shared by the reset, the drawing and the loader: the four segments of cell i
   // back on its square; the segments between cell c and its earlier-visited neighbours of cage g
   // hidden and joined; the sum box of cage g on the square of cell `first`.
   void reset_cell_borders(int i);
   // Whether the cells of cage g hang together: each reached from the first by steps to a side
-  // neighbour of the same cage.
-  bool cage_whole(int g, std::span<const int> cells) const;
+  // neighbour of the same cage. With `through_loose_digits` the steps may also cross a filled
+  // cell of no cage: a game saved during play by the older writers lists only the empty cells of
+  // each cage, and leaves its filled cells in none.
+  bool cage_whole(int g, std::span<const int> cells, bool through_loose_digits = false) const;
   void join_cage_borders(int c, int g);
   void place_sum_box(int g, int first);
   // The mode words under which a technique explains its steps (chiamante "manuale" or

@@ -88,11 +88,11 @@ std::string Main::cell_fields_line(bool lone_candidate_twice) const {
   return line;
 }
 
-// The file's cages go through the layout loader. An "sc+" file then gives every cell its field
-// (a one-character field is the cell's digit and its candidate string, a digit written twice the
-// only candidate of an empty cell) and every cage its
-// remaining sum and empty cells from the digits placed; the other formats get their candidates
-// from the cages.
+// The file's cages go through the layout loader, and a cage whose cells do not hang together is
+// named with the file. An "sc+" file then gives every cell its field (a one-character field is
+// the cell's digit and its candidate string, a digit written twice the only candidate of an empty
+// cell) and every cage its remaining sum and empty cells from the digits placed; the other
+// formats get their candidates from the cages.
 void Main::load_puzzle_text(FileFormat format, const PuzzleText& text, const std::string& source) {
   ins_dati = true;
   stringa = text.layout;
@@ -108,6 +108,9 @@ void Main::load_puzzle_text(FileFormat format, const PuzzleText& text, const std
         if (field.size() == 1) Text1[i].set_text(field);
       }
     }
+    // The cages are checked as the file lists them (an older game lists only the empty cells of
+    // its cages, its digits in none), before the digits take their cells off the lists.
+    controlla_contiguita(source, true);
     for (int g = 0; g <= gruppi; ++g) cage_from_layout(g);
   } else {
     // The candidate boxes of the empty cells show while the cages are checked.
