@@ -479,6 +479,8 @@ TEST(FileCommands, ANewPuzzleLeavesNoBoxHoldingTheKeys) {
 TEST(FileCommands, TheCloseAsksBeforeThrowingAwayTheGame) {
   const std::string digits = "Abbandonare lo schema in corso? Le cifre inserite andranno perse.";
   const std::string cages = "Abbandonare lo schema in corso? I gruppi inseriti e non salvati andranno persi.";
+  const std::string solve = "Chiudere il programma? La risoluzione in corso verrà interrotta.";
+  const std::string generation = "Chiudere il programma? La generazione in corso verrà interrotta.";
   struct Case {
     std::string game;
     MsgAnswer answer;
@@ -489,8 +491,10 @@ TEST(FileCommands, TheCloseAsksBeforeThrowingAwayTheGame) {
       {"hand cages", MsgAnswer::Cancel, cages},   {"hand cages", MsgAnswer::Ok, cages},
       {"cage open", MsgAnswer::Cancel, cages},    {"untouched", MsgAnswer::Cancel, ""},
       {"solved", MsgAnswer::Cancel, ""},          {"empty", MsgAnswer::Cancel, ""},
-      {"solve running", MsgAnswer::Cancel, digits}, {"solve running", MsgAnswer::Ok, digits},
-      {"generation running", MsgAnswer::Cancel, digits},
+      {"typed sum", MsgAnswer::Cancel, cages},
+      {"solve running", MsgAnswer::Cancel, solve}, {"solve running", MsgAnswer::Ok, solve},
+      {"digits, solve running", MsgAnswer::Cancel, digits},
+      {"generation running", MsgAnswer::Cancel, generation},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game + (c.answer == MsgAnswer::Ok ? " OK" : " Cancel"));
@@ -498,8 +502,14 @@ TEST(FileCommands, TheCloseAsksBeforeThrowingAwayTheGame) {
     Main& m = *s.m;
     if (c.game != "empty" && c.game != "generation running" && !c.game.starts_with("hand") && c.game != "cage open")
       load_first_puzzle(m);
-    if (c.game == "digits")
+    if (c.game.starts_with("digits"))
       for (int i : {0, 1, 2}) m.Text1[i].type(std::string(1, test::puzzles()[0].solution[i]));
+    const double typed = m.full_sum(0) == 10 ? 11 : 10;
+    if (c.game == "typed sum") {
+      // A new sum typed into a cage's box, the box still holding the focus.
+      m.textsomma[0].set_focus();
+      m.textsomma[0].type(std::to_string(static_cast<int>(typed)));
+    }
     if (c.game == "solved") m.Toolbar2.on_button_click("risolvi");
     if (c.game == "hand cages") enter_by_hand(m, {{3, {3, 4}}, {10, {13, 22}}});
     if (c.game == "cage open") {
@@ -522,7 +532,7 @@ TEST(FileCommands, TheCloseAsksBeforeThrowingAwayTheGame) {
         if (cancel == 0) throw std::runtime_error("closed");
       };
       try {
-        m.Toolbar2.on_button_click(c.game == "solve running" ? "risolvi" : "genera");
+        m.Toolbar2.on_button_click(c.game.ends_with("solve running") ? "risolvi" : "genera");
       } catch (const std::runtime_error&) {
       }
       s.rt.on_yield = nullptr;
@@ -530,7 +540,7 @@ TEST(FileCommands, TheCloseAsksBeforeThrowingAwayTheGame) {
       if (c.answer == MsgAnswer::Cancel) {
         EXPECT_EQ(cancel, 1);
         // The command went on to its end: the puzzle solved, or the new one drawn.
-        if (c.game == "solve running")
+        if (c.game.ends_with("solve running"))
           EXPECT_TRUE(m.finito);
         else
           EXPECT_GT(m.gruppi, 0);
@@ -546,7 +556,11 @@ TEST(FileCommands, TheCloseAsksBeforeThrowingAwayTheGame) {
     EXPECT_EQ(s.rt.messages, c.question.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.question});
     if (c.answer == MsgAnswer::Cancel && !c.question.empty()) {
       EXPECT_EQ(cancel, 1);
-      EXPECT_EQ(game_of(m), before);
+      // The typed sum counted, as it would on leaving the box; nothing else changed.
+      if (c.game == "typed sum")
+        EXPECT_EQ(m.full_sum(0), typed);
+      else
+        EXPECT_EQ(game_of(m), before);
       EXPECT_TRUE(m.form.visible());
       EXPECT_TRUE(m.frmlog.form.visible());
       EXPECT_TRUE(m.play_clock_running());

@@ -25,11 +25,16 @@ bool Main::accepts_input(Input kind) {
   }
   if (kind != Input::Command) return true;
   // A command closes the digit palette: the cell it was opened on is no longer the player's
-  // business. What the player typed in a sum box counts, as when leaving the box (clicking a
-  // toolbar or a menu does not move the focus): the cage being entered closes, and a closed
-  // cage takes its new sum. A sum the open cage cannot have stops the command, so that the
-  // player corrects it first.
+  // business. A sum the open cage cannot have stops the command, so that the player corrects it
+  // first.
   hide_palette();
+  return count_typed_sums();
+}
+
+// Clicking a toolbar or a menu, or closing the window, does not move the focus: what the player
+// typed in a sum box counts as when leaving the box. The cage being entered closes, and a closed
+// cage takes its new sum (which marks the cages as not saved).
+bool Main::count_typed_sums() {
   const bool entering = cellacolorata > 0 && gruppi >= 0 && gruppi < kCells;
   for (int g = 0; g < kCells; ++g)
     if (textsomma[g].has_focus() && !(entering && g == gruppi)) textsomma_LostFocus(g);

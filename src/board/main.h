@@ -393,6 +393,10 @@ class Main {
   bool accepts_input(Input kind);
   // Why the window refuses that kind of event now; null when it takes it.
   const char* input_refusal(Input kind) const;
+  // A sum typed into a sum box that still holds the focus counts, as when the box is left:
+  // before a command and before the window's close. False when the cage being entered keeps an
+  // impossible sum (the player has been told).
+  bool count_typed_sums();
 
   // The step gate: the cells of a step are highlighted, the cage window shows cage g while it is
   // open (g < 0: no cage), the player answers at the traffic light, and every cell gets back the
@@ -730,6 +734,9 @@ class Main {
   void mnusolve_Click();
   // Set while the solve command runs: the window then refuses other commands.
   bool solve_running = false;
+  // What a close during the solve throws away of the player's game: the question
+  // discard_question() gave as the solve started (its digits are not the player's).
+  const char* solve_stake = nullptr;
   // How the last solve ended unsolved, as it told it on the hint line ("schema senza soluzione",
   // "schema con più di una soluzione", "conteggio interrotto"); "" once that text went. It speaks
   // of the board the solve left: forget_solve_verdict() takes it off the hint line at the next

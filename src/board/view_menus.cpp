@@ -80,17 +80,26 @@ void Main::Cmdtest_Click() {
             MsgButtons::Ok);
 }
 
-// The main window closes. A game in progress goes only when the player says so, as for "Nuovo":
-// a close the player declines sets Cancel, and every window, the game and the clocks stay as
-// they were. While a solve or a generation runs the close always asks, since what the command
-// has done so far would be lost with it; the command goes on when the player declines. Once the
-// close stands, every window of the program goes and the clocks stop; the front end then ends
-// the program (a command still running ends at its next yield).
+// The main window closes. A game in progress goes only when the player says so, as for "Nuovo"
+// (a sum still being typed counts first, as before a command): a close the player declines sets
+// Cancel, and every window, the game and the clocks stay as they were. While a solve or a
+// generation runs the close always asks, since what the command has done so far would be lost
+// with it: with the game's question when the game is at stake, else naming the command it stops.
+// The command goes on when the player declines. Once the close stands, every window of the
+// program goes and the clocks stop; the front end then ends the program (a command still running
+// ends at its next yield).
 void Main::Form_Unload(int& Cancel) {
   Cancel = 0;
-  const char* question = discard_question();
-  if (question == nullptr && (solve_running || generation_running))
-    question = kDigitsLostQuestion;
+  if (input_refusal(Input::Command) == nullptr) (void)count_typed_sums();
+  // A generation started once the player gave up the game; the digits a solve placed are not the
+  // player's.
+  const char* question = solve_running        ? solve_stake
+                         : generation_running ? nullptr
+                                              : discard_question();
+  if (question == nullptr && solve_running)
+    question = "Chiudere il programma? La risoluzione in corso verrà interrotta.";
+  if (question == nullptr && generation_running)
+    question = "Chiudere il programma? La generazione in corso verrà interrotta.";
   if (question != nullptr && rt.MsgBox(question, MsgButtons::OkCancel) != MsgAnswer::Ok) {
     Cancel = 1;
     return;

@@ -171,6 +171,7 @@ void Main::mnusolve_Click() {
     explicit Running(bool& f) : flag(f) { flag = true; }
     ~Running() { flag = false; }
   } running(solve_running), from_start(rating_for_record);  // both flags clear when it ends
+  solve_stake = discard_question();
   rating_for_record = library_record > 0 && at_library_start();
   const BusyScope busy(rt);
   // A solve that ends on a contradiction, without a solution or with a count cut short leaves
