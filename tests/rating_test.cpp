@@ -899,6 +899,7 @@ TEST_F(HardestLibraryTest, TheVerdictOfASolveGoesWithTheBoardItSpokeOf) {
         m.Text2[open].type(m.Text2[open].text().substr(1));
       } else if (change == "sum") {
         const int g = m.cage_of(open);
+        ASSERT_GE(g, 0);
         m.textsomma[g].set_focus();
         m.textsomma[g].type(std::to_string(m.full_sum(g) + (m.cage_size(g) > 1 ? 1 : 0)));
         m.Text1[80].set_focus();
