@@ -702,6 +702,7 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
   };
   const auto load = [this] { c.Command1_Click(); };
   const auto open = [this] { m.Toolbar2_ButtonClick("libreria"); };
+  const auto reduction = [this] { m.Command1_Click(); };  // saves a mark into record 8
   const std::string not_stored = ": la valutazione non è stata registrata (" + file + ")";
   const std::string not_read = ": impossibile leggere gli schemi (" + file + ")";
   const std::string disk_error = "errore di lettura o scrittura sul disco";
@@ -709,24 +710,25 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     const char* what;
     std::function<void()> fault;    // once a puzzle of the file is loaded and a level listed
     std::function<void()> command;  // meets the fault
-    std::string told;
+    std::vector<std::string> told;
   };
   const std::vector<Case> cases = {
       {"a library the player may not write", [this] { m.Data1.set_read_only(true); }, store,
-       "libreria protetta da scrittura" + not_stored},
+       {"libreria protetta da scrittura" + not_stored}},
       {"a disk that fails a write", [] { FailingDisk::write_error = SQLITE_IOERR_WRITE; }, store,
-       disk_error + not_stored},
-      {"a full disk", [] { FailingDisk::write_error = SQLITE_FULL; }, store, "disco pieno" + not_stored},
+       {disk_error + not_stored}},
+      {"a full disk", [] { FailingDisk::write_error = SQLITE_FULL; }, reduction,
+       {" problema contiguita ", "disco pieno: la modifica non è stata registrata (" + file + ")"}},
       {"a disk that fails a read", [] { FailingDisk::read_error = SQLITE_IOERR_READ; }, level,
-       disk_error + not_read},
+       {disk_error + not_read}},
       {"a damaged file", rewrite("schemikenvari: file di testo, non un database\n"), level,
-       "libreria danneggiata" + not_read},
-      {"an empty file", rewrite(""), level, "il file non è una libreria di schemi" + not_read},
+       {"libreria danneggiata" + not_read}},
+      {"an empty file", rewrite(""), level, {"il file non è una libreria di schemi" + not_read}},
       {"a stat that fails on the disk", [] { FailingDisk::stat_error = EIO; }, store,
-       disk_error + not_stored},
+       {disk_error + not_stored}},
       {"a folder the player may not search", [] { FailingDisk::stat_error = EACCES; }, open,
-       "permesso negato" + not_read},
-      {"a file that is gone", [this] { fs::remove(file); }, load, "libreria non trovata" + not_read},
+       {"permesso negato" + not_read}},
+      {"a file that is gone", [this] { fs::remove(file); }, load, {"libreria non trovata" + not_read}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -743,7 +745,7 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     const std::string before = file_bytes();
     messages.clear();
     k.command();
-    EXPECT_EQ(messages, std::vector<std::string>{k.told});
+    EXPECT_EQ(messages, k.told);
     FailingDisk::heal();
     m.Data1.set_read_only(false);
     EXPECT_EQ(fs::exists(file), existed);
