@@ -162,7 +162,7 @@ TEST_F(DataControlTest, FailedSaveLeavesTheRecordAsItWasAndIsReported) {
     DataError error;
   };
   const std::vector<Case> cases = {
-      {"read-only file", true, nullptr, "5", "cinque", DataError::WriteFailed},
+      {"read-only file", true, nullptr, "5", "cinque", DataError::ReadOnly},
       {"letters in a number", false, nullptr, "abc", "cinque", DataError::BadValue},
       {"refused by the database", false,
        "CREATE TRIGGER no_s BEFORE UPDATE OF s ON t WHEN NEW.s = 'cinque' "
@@ -236,7 +236,7 @@ TEST_F(DataControlTest, MissingOrDamagedFileIsReportedAndLeftAlone) {
   d.set_database_name(missing);
   d.set_record_source("t");
   EXPECT_FALSE(d.Refresh());
-  EXPECT_EQ(d.error(), DataError::CannotOpen);
+  EXPECT_EQ(d.error(), DataError::Missing);
   EXPECT_FALSE(fs::exists(missing));
 
   const std::string junk = "questo non è un database\n";
@@ -246,7 +246,7 @@ TEST_F(DataControlTest, MissingOrDamagedFileIsReportedAndLeftAlone) {
   }
   d.set_database_name(file);
   EXPECT_FALSE(d.Refresh());
-  EXPECT_EQ(d.error(), DataError::CannotOpen);
+  EXPECT_EQ(d.error(), DataError::Damaged);
   EXPECT_FALSE(d.has_fields("t", {"id"}));
   EXPECT_FALSE(d.create_database(kScript));
   EXPECT_EQ(d.error(), DataError::FileExists);

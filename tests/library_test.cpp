@@ -1,8 +1,12 @@
 // The puzzle library on a temporary file: the level chooser's queries, counts and moves, loading
 // a record onto the board, the reduction pass, a missing, damaged, locked or replaced file, a
-// failed write, and the rating's record kept apart from the chooser's.
+// read-only file and a disk that fails or is full, and the rating's record kept apart from the
+// chooser's.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cerrno>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
@@ -45,6 +49,69 @@ std::string library_rows() {
   row(8, "2", "4", "12", "'spezzato'", "10,0002;", "11");
   return sql.str();
 }
+
+// A disk that fails, while it lives: the stat of a file fails with stat_error (a system error
+// number), and SQLite's reads and writes of its files with read_error and write_error (result
+// codes); 0 lets the call through. It stands in for SQLite's default VFS as the default, so every
+// connection opened meanwhile goes through it: its files are the default VFS's, with the
+// methods of their kind (the database, a journal) but for a read and a write that may fail.
+class FailingDisk {
+ public:
+  FailingDisk() {
+    real_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *real_;
+    vfs_.pNext = nullptr;
+    vfs_.zName = "ks_failing_disk";
+    vfs_.xOpen = [](sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out_flags) {
+      const int rc = real_->xOpen(real_, name, f, flags, out_flags);
+      if (f->pMethods) f->pMethods = &kind(f->pMethods).failing;
+      return rc;
+    };
+    sqlite3_vfs_register(&vfs_, 1);
+    file_stat = [](const char* path, struct stat* st) {
+      if (stat_error == 0) return ::stat(path, st);
+      errno = stat_error;
+      return -1;
+    };
+  }
+  ~FailingDisk() {
+    heal();
+    file_stat = ::stat;
+    sqlite3_vfs_unregister(&vfs_);
+  }
+  FailingDisk(const FailingDisk&) = delete;
+  FailingDisk& operator=(const FailingDisk&) = delete;
+
+  static void heal() { stat_error = read_error = write_error = 0; }
+
+  static inline int stat_error = 0;
+  static inline int read_error = 0;
+  static inline int write_error = 0;
+
+ private:
+  struct Kind {
+    const sqlite3_io_methods* real;
+    sqlite3_io_methods failing;
+  };
+  // The kind of a file by its methods, the default VFS's or ours.
+  static Kind& kind(const sqlite3_io_methods* methods) {
+    for (Kind& k : kinds_)
+      if (k.real == methods || &k.failing == methods) return k;
+    Kind& k = kinds_.emplace_back(Kind{methods, *methods});
+    k.failing.xRead = [](sqlite3_file* f, void* to, int n, sqlite3_int64 at) {
+      return read_error != 0 ? read_error : kind(f->pMethods).real->xRead(f, to, n, at);
+    };
+    k.failing.xWrite = [](sqlite3_file* f, const void* from, int n, sqlite3_int64 at) {
+      return write_error != 0 ? write_error : kind(f->pMethods).real->xWrite(f, from, n, at);
+    };
+    return k;
+  }
+
+  // Static: a connection opened through this disk may outlive it (it closes with its control).
+  static inline sqlite3_vfs* real_ = nullptr;
+  static inline sqlite3_vfs vfs_{};
+  static inline std::deque<Kind> kinds_;
+};
 
 class LibraryTest : public test::LibraryFileTest {
  protected:
@@ -365,19 +432,6 @@ TEST_F(LibraryTest, RatingIsStoredIntoTheLoadedRecordOnly) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(LibraryTest, FailedWriteLeavesTheRecordAndShowsTheError) {
-  make_library(library_rows());
-  m.Data1.set_read_only(true);
-  const std::string before = file_bytes();
-  EXPECT_FALSE(m.store_library_record(4, 0, {{"livello", "6"}, {"dettaglio", "x"}}));
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].rfind("errore nella scrittura della libreria: ", 0), 0u) << messages[0];
-  m.Data1.set_read_only(false);
-  EXPECT_EQ(stored(4, "livello"), "5");
-  EXPECT_EQ(stored(4, "dettaglio"), "cinque");
-  EXPECT_EQ(file_bytes(), before);
-}
-
 // A library that another program holds locked is told as such, never as damaged, and the same
 // command works once the lock is gone: nothing of the failure stays behind.
 TEST_F(LibraryTest, ALibraryInUseIsToldSoAndTheSameCommandWorksOnceTheLockGoes) {
@@ -627,25 +681,75 @@ TEST_F(LibraryTest, MissingLibraryIsCreatedEmpty) {
   EXPECT_FALSE(c.Command1.enabled());
 }
 
-TEST_F(LibraryTest, DamagedLibraryIsReportedAndLeftAlone) {
-  const std::vector<std::pair<const char*, std::string>> files = {
-      {"not a database", "schemikenvari: file di testo, non un database\n"},
-      {"empty file", ""},
-  };
-  for (const auto& [what, content] : files) {
-    SCOPED_TRACE(what);
-    messages.clear();
-    {
+// Every failure of the library is told by its cause in the program's words, with what it means
+// for the command that met it and the file's name; SQLite's own words never reach the player,
+// and the file stays as it was. Only a file really replaced is told as replaced: a stat that
+// fails is told by its own cause.
+TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
+  FailingDisk disk;
+  const auto rewrite = [this](std::string content) {
+    return [this, content] {
       std::ofstream out(file, std::ios::binary | std::ios::trunc);
       out << content;
-    }
-    m.Toolbar2_ButtonClick("libreria");
-    m.Command1_Click();
-    ASSERT_EQ(messages.size(), 2u);
-    for (const std::string& msg : messages)
-      EXPECT_EQ(msg.rfind("libreria danneggiata o non leggibile: " + file + " (", 0), 0u) << msg;
-    EXPECT_FALSE(c.form.visible());
-    EXPECT_EQ(file_bytes(), content);
+    };
+  };
+  const auto store = [this] {
+    m.store_library_record(m.library_record, m.library_file, {{"livello", "6"}, {"dettaglio", "x"}});
+  };
+  const auto level = [this] {
+    c.Option1[5].set_value(true);
+    c.Option1_Click(5);
+  };
+  const auto load = [this] { c.Command1_Click(); };
+  const auto open = [this] { m.Toolbar2_ButtonClick("libreria"); };
+  const auto reduction = [this] { m.Command1_Click(); };  // saves a mark into record 8
+  const std::string not_stored = ": la valutazione non è stata registrata (" + file + ")";
+  const std::string not_read = ": impossibile leggere gli schemi (" + file + ")";
+  const std::string disk_error = "errore di lettura o scrittura sul disco";
+  struct Case {
+    const char* what;
+    std::function<void()> fault;    // once a puzzle of the file is loaded and a level listed
+    std::function<void()> command;  // meets the fault
+    std::vector<std::string> told;
+  };
+  const std::vector<Case> cases = {
+      {"a library the player may not write", [this] { m.Data1.set_read_only(true); }, store,
+       {"libreria protetta da scrittura" + not_stored}},
+      {"a disk that fails a write", [] { FailingDisk::write_error = SQLITE_IOERR_WRITE; }, store,
+       {disk_error + not_stored}},
+      {"a full disk", [] { FailingDisk::write_error = SQLITE_FULL; }, reduction,
+       {" problema contiguita ", "disco pieno: la modifica non è stata registrata (" + file + ")"}},
+      {"a disk that fails a read", [] { FailingDisk::read_error = SQLITE_IOERR_READ; }, level,
+       {disk_error + not_read}},
+      {"a damaged file", rewrite("schemikenvari: file di testo, non un database\n"), level,
+       {"libreria danneggiata" + not_read}},
+      {"an empty file", rewrite(""), level, {"il file non è una libreria di schemi" + not_read}},
+      {"a stat that fails on the disk", [] { FailingDisk::stat_error = EIO; }, store,
+       {disk_error + not_stored}},
+      {"a folder the player may not search", [] { FailingDisk::stat_error = EACCES; }, open,
+       {"permesso negato" + not_read}},
+      {"a file that is gone", [this] { fs::remove(file); }, load, {"libreria non trovata" + not_read}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fs::remove(file);
+    make_library(library_rows());
+    m.Data1.set_database_name("");
+    m.Data1.set_database_name(file);
+    choose(5);
+    c.Command1_Click();
+    ASSERT_EQ(m.library_record, 4);
+    choose(3);
+    k.fault();
+    const bool existed = fs::exists(file);
+    const std::string before = file_bytes();
+    messages.clear();
+    k.command();
+    EXPECT_EQ(messages, k.told);
+    FailingDisk::heal();
+    m.Data1.set_read_only(false);
+    EXPECT_EQ(fs::exists(file), existed);
+    EXPECT_EQ(file_bytes(), before);
   }
 }
 

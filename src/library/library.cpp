@@ -3,12 +3,14 @@
 #include "library/library.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "board/main.h"
 #include "library/level_chooser.h"
+#include "library/puzzle_files.h"
 #include "platform/text.h"
 
 namespace ks {
@@ -36,38 +38,74 @@ const char* const kLibraryScript =
 
 namespace {
 
-// "<what happened>: <what it means for the player> (<file>)".
-std::string told(const char* what, const std::string& consequence, const DataControl& data) {
-  return std::string(what) + ": " + consequence + " (" + data.database_name() + ")";
+constexpr const char* kBusy = "libreria in uso da un altro programma";
+constexpr const char* kReplaced = "il file della libreria è stato sostituito";
+
+// "<cause>: <what it means for the player> (<file>)".
+std::string told(const std::string& cause, const std::string& consequence, const DataControl& data) {
+  return cause + ": " + consequence + " (" + data.database_name() + ")";
 }
 
-constexpr const char* kBusy = "libreria in uso da un altro programma";
+// The cause of the control's last failure in the player's words: the library's own for what
+// lies with its file, the words of a failed save or open of a puzzle file for the disk and the
+// system. "" for a failure of no cause of its own (a constraint, a record no longer there).
+std::string cause_words(const DataControl& data) {
+  switch (data.error()) {
+    case DataError::Busy: return kBusy;
+    case DataError::FileReplaced: return kReplaced;
+    case DataError::ReadOnly: return "libreria protetta da scrittura";
+    case DataError::Damaged: return "libreria danneggiata";
+    case DataError::Missing: return "libreria non trovata";
+    case DataError::BadSource: return "il file non è una libreria di schemi";
+    case DataError::DiskError: return error_reason(EIO);
+    case DataError::DiskFull: return error_reason(ENOSPC);
+    case DataError::CannotOpen:
+      return data.system_error() != 0 ? error_reason(data.system_error()) : "impossibile aprire la libreria";
+    default: return "";
+  }
+}
+
+// The message of a failure, by its cause; a failure of no cause of its own is `otherwise`, with
+// the control's account of it after the file.
+std::string failure_text(const DataControl& data, const std::string& cause,
+                         const std::string& consequence, const char* otherwise) {
+  if (!cause.empty()) return told(cause, consequence, data);
+  return std::string(otherwise) + ": " + consequence + " (" + data.database_name() + ": " +
+         data.error_text() + ")";
+}
+
+// The consequence of a read or a save, where a lock only asks for another try.
+std::string or_retry(const DataControl& data, const char* consequence) {
+  return data.error() == DataError::Busy ? "riprovare" : consequence;
+}
+
+// The system's error number of a creation tells its cause best: a folder that is missing or
+// refuses a new file.
+std::string create_error(const DataControl& data) {
+  const int err = data.system_error();
+  return failure_text(data, err != 0 ? error_reason(err) : cause_words(data),
+                      "impossibile creare la libreria", "errore nella scrittura della libreria");
+}
 
 }  // namespace
 
 std::string library_read_error(const DataControl& data) {
-  if (data.error() == DataError::Busy) return told(kBusy, "riprovare", data);
-  return "libreria danneggiata o non leggibile: " + data.database_name() + " (" +
-         data.error_text() + ")";
+  return failure_text(data, cause_words(data), or_retry(data, "impossibile leggere gli schemi"),
+                      "errore nella lettura della libreria");
 }
 
 std::string library_write_error(const DataControl& data) {
-  if (data.error() == DataError::Busy) return told(kBusy, "riprovare", data);
-  return "errore nella scrittura della libreria: " + data.error_text();
+  return failure_text(data, cause_words(data), or_retry(data, "la modifica non è stata registrata"),
+                      "errore nella scrittura della libreria");
 }
 
 std::string library_replaced_text(const DataControl& data, const std::string& consequence) {
-  return told("il file della libreria è stato sostituito", consequence, data);
+  return told(kReplaced, consequence, data);
 }
 
 std::string rating_store_error(const DataControl& data) {
-  const std::string not_stored = "la valutazione non è stata registrata";
-  switch (data.error()) {
-    case DataError::Busy: return told(kBusy, not_stored, data);
-    case DataError::FileReplaced: return library_replaced_text(data, not_stored);
-    default:
-      return "errore nella scrittura della libreria: " + not_stored + " (" + data.error_text() + ")";
-  }
+  return failure_text(data, cause_words(data), "la valutazione non è stata registrata",
+                      "errore nella scrittura della libreria");
 }
 
 void Main::build_library_controls() {
@@ -105,8 +143,7 @@ bool Main::library_ready() {
   std::error_code ec;
   if (!std::filesystem::exists(database, ec) && !ec) {
     if (!Data1.create_database(kLibraryScript)) {
-      rt.MsgBox("impossibile creare la libreria " + database + " (" + Data1.error_text() + ")",
-                MsgButtons::Ok);
+      rt.MsgBox(create_error(Data1), MsgButtons::Ok);
       return false;
     }
     rt.MsgBox("la libreria è vuota: creato il nuovo file " + database, MsgButtons::Ok);

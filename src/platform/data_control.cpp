@@ -7,11 +7,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/text.h"
 
@@ -147,9 +148,55 @@ int table_info(sqlite3* db, const std::string& table, TableInfo& out) {
   return out.columns.empty() ? SQLITE_NOTFOUND : SQLITE_OK;
 }
 
-bool is_busy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
+// The cause of a failed system call on the file, from its error number.
+DataError system_cause(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR: return DataError::Missing;
+    case EIO: return DataError::DiskError;
+    case ENOSPC:
+    case EDQUOT: return DataError::DiskFull;
+    case EROFS: return DataError::ReadOnly;
+    default: return DataError::CannotOpen;
+  }
+}
+
+// The cause of a failed SQLite call, from its extended result code and the error number of the
+// system call behind it; None for a failure that has no cause of its own (a constraint, a
+// statement the file cannot run).
+DataError sqlite_cause(int rc, int err) {
+  switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return DataError::Busy;
+    // SQLite tells a write into a file that was moved or replaced on disk by a code of its own,
+    // among those of a read-only file.
+    case SQLITE_READONLY:
+      return rc == SQLITE_READONLY_DBMOVED ? DataError::FileReplaced : DataError::ReadOnly;
+    case SQLITE_IOERR: return DataError::DiskError;
+    case SQLITE_FULL: return DataError::DiskFull;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return DataError::Damaged;
+    case SQLITE_CANTOPEN: return err != 0 ? system_cause(err) : DataError::CannotOpen;
+    default: return DataError::None;
+  }
+}
+
+// A cause in a few words, as error_text() tells it after what failed.
+std::string cause_text(DataError cause, int err) {
+  switch (cause) {
+    case DataError::Missing: return "file non trovato";
+    case DataError::Damaged: return "file danneggiato o non un database";
+    case DataError::ReadOnly: return "file protetto da scrittura";
+    case DataError::DiskError: return "errore di lettura o scrittura sul disco";
+    case DataError::DiskFull: return "disco pieno";
+    case DataError::Busy: return "file bloccato da un'altra connessione";
+    default: return err != 0 ? "errore di sistema n. " + std::to_string(err) : "impossibile aprire il file";
+  }
+}
 
 }  // namespace
+
+int (*file_stat)(const char* path, struct stat* st) = ::stat;
 
 DataControl::~DataControl() { close(); }
 
@@ -172,10 +219,20 @@ void DataControl::set_busy_timeout(int ms) {
   if (db_) sqlite3_busy_timeout(db_, ms);
 }
 
-DataControl::FileId DataControl::file_id(const std::string& name) {
+DataControl::FileState DataControl::file_state(const std::string& name) {
+  FileState f;
   struct stat st {};
-  if (name.empty() || ::stat(name.c_str(), &st) != 0) return {};
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  errno = 0;
+  if (name.empty()) {
+    f.error = ENOENT;
+  } else if (file_stat(name.c_str(), &st) != 0) {
+    f.error = errno != 0 ? errno : EIO;
+  } else {
+    f.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    f.regular = S_ISREG(st.st_mode);
+    f.folder = S_ISDIR(st.st_mode);
+  }
+  return f;
 }
 
 std::string DataControl::replaced_text() const {
@@ -183,7 +240,9 @@ std::string DataControl::replaced_text() const {
 }
 
 bool DataControl::snapshot_valid() const {
-  return refreshed_ && db_ && file_id(database_name_) == opened_;
+  if (!refreshed_ || !db_) return false;
+  const FileState f = file_state(database_name_);
+  return f.error == 0 && f.id == opened_;
 }
 
 void DataControl::set_record_source(std::string sql, std::vector<SqlValue> params) {
@@ -191,54 +250,62 @@ void DataControl::set_record_source(std::string sql, std::vector<SqlValue> param
   params_ = std::move(params);
 }
 
-bool DataControl::fail(DataError e, std::string text) {
+bool DataControl::fail(DataError e, std::string text, int system_error) {
   error_ = e;
   error_text_ = std::move(text);
+  system_error_ = system_error;
   return false;
 }
 
-// SQLite tells a write into a file that was moved or replaced on disk by its own code, with the
-// message of a read-only file: the message says what happened instead.
 bool DataControl::fail_sqlite(int rc, DataError e, const std::string& what) {
-  if (rc == SQLITE_READONLY_DBMOVED) return fail(DataError::FileReplaced, what + ": " + replaced_text());
+  // Only a file that could not be opened keeps the system's error number: after any other code
+  // it may be one left by an earlier call.
+  const int err = (rc & 0xFF) == SQLITE_CANTOPEN && db_ ? sqlite3_system_errno(db_) : 0;
+  const DataError cause = sqlite_cause(rc, err);
+  if (cause == DataError::FileReplaced) return fail(cause, what + ": " + replaced_text());
+  if (cause != DataError::None) return fail(cause, what + ": " + cause_text(cause, err), err);
   // The connection's message belongs to rc only while rc is its last code (a statement already
   // finalized may have left another one).
   const bool own = db_ && sqlite3_extended_errcode(db_) == rc;
-  return fail(is_busy(rc) ? DataError::Busy : e,
-              what + ": " + (own ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
+  return fail(e, what + ": " + (own ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
 }
 
-// A read that failed: a file that is not a database (or a damaged one) cannot be opened; any
-// other failure is the record source's.
+// A read that failed for no cause of the file or its disk: the record source's failure.
 bool DataControl::fail_read(int rc, const std::string& what) {
-  const int code = rc & 0xFF;
-  return fail_sqlite(rc, code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? DataError::CannotOpen
-                                                                         : DataError::BadSource,
-                     what);
+  return fail_sqlite(rc, DataError::BadSource, what);
+}
+
+bool DataControl::fail_system(int err, const std::string& what) {
+  const DataError cause = system_cause(err);
+  return fail(cause, what + ": " + cause_text(cause, err), err);
 }
 
 // Opens the file under the control's name, and opens it again when the file there is no longer
 // the one open (replaced or moved on disk): SQLite would go on reading the old one. Values
 // pending for a record of the old file go with it: no record of the new file is theirs.
+// The identity is read before the file is opened: a file that takes its place in between makes
+// the next call open it again, never a connection to one file taken for another. A file whose
+// identity the system cannot tell (its stat fails) is not taken for another one: the call fails
+// with that cause and the connection stays, for when the file can be reached again.
 bool DataControl::open() {
-  if (db_ && file_id(database_name_) != opened_) close();
+  const FileState f = file_state(database_name_);
+  const std::string what = "impossibile aprire " + database_name_;
+  if (f.error != 0) return fail_system(f.error, what);
+  if (db_ && f.id != opened_) close();
   if (db_) return true;
-  std::error_code ec;
-  if (database_name_.empty() || !std::filesystem::is_regular_file(database_name_, ec))
-    return fail(DataError::CannotOpen, "file non trovato: " + database_name_);
+  if (f.folder) return fail_system(EISDIR, what);
+  if (!f.regular) return fail(DataError::CannotOpen, what + ": non è un file");
   const int flags = read_only_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   const int rc = sqlite3_open_v2(database_name_.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
-    fail_sqlite(db_ ? sqlite3_extended_errcode(db_) : rc, DataError::CannotOpen,
-                "impossibile aprire " + database_name_);
+    fail_sqlite(db_ ? sqlite3_extended_errcode(db_) : rc, DataError::CannotOpen, what);
     close();
     return false;
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, busy_timeout_ms_);
-  const FileId id = file_id(database_name_);
-  if (id != opened_) {
-    opened_ = id;
+  if (f.id != opened_) {
+    opened_ = f.id;
     ++serial_;
   }
   return true;
@@ -604,24 +671,32 @@ bool DataControl::has_fields(const std::string& source, const std::vector<std::s
   return true;
 }
 
+// The file is made by an open of our own that creates only a file not yet there: its error
+// number is the true cause when the folder refuses a new file (SQLite's own open would tell the
+// error of a read-only retry).
 bool DataControl::create_database(const std::string& script) {
   error_ = DataError::None;
-  std::error_code ec;
-  if (std::filesystem::exists(database_name_, ec) || ec)
-    return fail(DataError::FileExists, "il file esiste già: " + database_name_);
+  const std::string what = "impossibile creare " + database_name_;
+  const int fd = database_name_.empty()
+                     ? -1
+                     : ::open(database_name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int err = database_name_.empty() ? ENOENT : errno;
+    if (err == EEXIST) return fail(DataError::FileExists, "il file esiste già: " + database_name_, err);
+    return fail_system(err, what);
+  }
+  ::close(fd);
   close();
-  sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  bool ok = sqlite3_open_v2(database_name_.c_str(), &db, flags, nullptr) == SQLITE_OK;
-  char* message = nullptr;
-  if (ok) ok = sqlite3_exec(db, ("BEGIN;" + script + ";COMMIT;").c_str(), nullptr, nullptr,
-                            &message) == SQLITE_OK;
-  std::string why = message ? message : db ? sqlite3_errmsg(db) : "";
-  sqlite3_free(message);
-  sqlite3_close_v2(db);
-  if (ok) return true;
-  std::filesystem::remove(database_name_, ec);
-  return fail(DataError::WriteFailed, "impossibile creare " + database_name_ + ": " + why);
+  int rc = sqlite3_open_v2(database_name_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db_, 1);
+    rc = sqlite3_exec(db_, ("BEGIN;" + script + ";COMMIT;").c_str(), nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) fail_sqlite(db_ ? sqlite3_extended_errcode(db_) : rc, DataError::WriteFailed, what);
+  close();
+  if (rc == SQLITE_OK) return true;
+  ::unlink(database_name_.c_str());
+  return false;
 }
 
 }  // namespace ks

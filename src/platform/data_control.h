@@ -10,28 +10,44 @@
 #include <variant>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/controls.h"
 
 struct sqlite3;
 
 namespace ks {
 
-// What went wrong in the last operation of the control.
+// What went wrong in the last operation of the control. A failed call of SQLite or of the system
+// is told by its cause wherever it happens (a missing, damaged or read-only file, a disk that
+// fails or is full, a lock, a file replaced); the other kinds tell what the call asked for that
+// cannot be done.
 enum class DataError {
   None,
-  CannotOpen,       // the file is missing, unreadable or not a database
+  Missing,          // no file under the control's name (or a folder of its path is missing)
+  Damaged,          // the file is not a database, or a damaged one
+  ReadOnly,         // the file, its folder or its disk may not be written, or the control opened
+                    // the file for reading only
+  DiskError,        // the disk failed a read or a write
+  DiskFull,         // no room left on the disk for a write
+  CannotOpen,       // the file cannot be reached or opened for another cause, which
+                    // system_error() tells when the system told one
   BadSource,        // the record source (or a table or field name) is not valid for the file
   NoCurrentRecord,  // the operation needs a current record and there is none
   InvalidArgument,  // an absolute position outside the records
   NotUpdatable,     // the field has no column of a table behind it, or its table no key
   BadValue,         // a text that the field's column cannot take (letters in a number)
-  WriteFailed,      // the database refused the write (read-only file, constraint)
+  WriteFailed,      // the database refused the write for another cause (a constraint)
   FileExists,       // a new database would overwrite an existing file
   Busy,             // another connection holds the file locked past the busy wait (SQLite's BUSY
                     // or LOCKED): nothing is wrong with the file, the same call works later
   FileReplaced,     // the file under the control's name is no longer the one the record was read
                     // from (replaced or moved on disk): nothing was written
 };
+
+// The call that tells a file's identity and kind, ::stat. A test puts another in its place to
+// play a disk or a folder that fails it.
+extern int (*file_stat)(const char* path, struct stat* st);
 
 // A value bound to a "?" of a statement.
 using SqlValue = std::variant<std::int64_t, double, std::string>;
@@ -59,7 +75,8 @@ using SqlValue = std::variant<std::int64_t, double, std::string>;
 // (Refresh, has_fields, update_record) the control compares the identity of the file under the
 // name (device and inode) with the one it has open and opens the new file when it was replaced.
 // A save of a record read from the old file fails with FileReplaced rather than write into
-// another file's record of the same key.
+// another file's record of the same key. Only a file of another identity is a replaced one: when
+// the system cannot tell the file's identity (the stat fails), the call fails with that cause.
 class DataControl {
  public:
   DataControl() = default;
@@ -148,8 +165,12 @@ class DataControl {
   bool create_database(const std::string& script);
 
   DataError error() const { return error_; }
-  // What went wrong, in a few words (SQLite's own message for database errors).
+  // What went wrong, in a few words: what failed and its cause; SQLite's own message only for a
+  // failure of no cause above (a constraint, a statement the file cannot run).
   const std::string& error_text() const { return error_text_; }
+  // The system's error number behind the last failure, when the system told one (a failed stat
+  // of the file, a file that could not be opened or created); 0 otherwise.
+  int system_error() const { return system_error_; }
 
   // Hears every failed save of a record of the recordset, whoever asked for it (an explicit
   // Update, a move, a Refresh).
@@ -168,20 +189,30 @@ class DataControl {
     std::string field;
   };
 
-  // A file's identity on disk; {0, 0} when there is no file under the name.
+  // A file's identity on disk.
   struct FileId {
     std::uint64_t device = 0, inode = 0;
     bool operator==(const FileId&) const = default;
   };
+  // What the system tells of the file under a name: the error number of the stat that failed
+  // (ENOENT: no file there), or 0 with the file's identity and kind.
+  struct FileState {
+    int error = 0;
+    FileId id;
+    bool regular = false, folder = false;
+  };
 
-  static FileId file_id(const std::string& name);
+  static FileState file_state(const std::string& name);
   bool open();
   void close();
-  bool fail(DataError e, std::string text);
-  // A failed SQLite call, rc its extended result code: a lock held by another connection is
-  // Busy and a write into a file moved away FileReplaced, whatever `e` says.
+  bool fail(DataError e, std::string text, int system_error = 0);
+  // A failed SQLite call, rc its extended result code: a cause of the file or its disk (a lock
+  // held by another connection, a read-only or damaged file, a failing or full disk, a file
+  // moved away) is told as such, whatever `e` says.
   bool fail_sqlite(int rc, DataError e, const std::string& what);
   bool fail_read(int rc, const std::string& what);
+  // A failed system call on the file, err its error number.
+  bool fail_system(int err, const std::string& what);
   std::string replaced_text() const;
   bool save_pending();
   void show_current();
@@ -218,6 +249,7 @@ class DataControl {
 
   DataError error_ = DataError::None;
   std::string error_text_;
+  int system_error_ = 0;
 };
 
 }  // namespace ks
