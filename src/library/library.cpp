@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "board/main.h"
+#include "library/file_io.h"
 #include "library/level_chooser.h"
-#include "library/puzzle_files.h"
 #include "platform/text.h"
 
 namespace ks {
