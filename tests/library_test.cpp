@@ -18,6 +18,7 @@
 #include "library/level_chooser.h"
 #include "library/library.h"
 #include "library_fixture.h"
+#include "platform/disk_calls.h"
 #include "solving/rating_ladder.h"
 #include "test_support.h"
 
@@ -68,15 +69,11 @@ class FailingDisk {
       return rc;
     };
     sqlite3_vfs_register(&vfs_, 1);
-    file_stat = [](const char* path, struct stat* st) {
-      if (stat_error == 0) return ::stat(path, st);
-      errno = stat_error;
-      return -1;
-    };
+    disk_fault = [](DiskCall call) { return call == DiskCall::Stat ? stat_error : 0; };
   }
   ~FailingDisk() {
     heal();
-    file_stat = ::stat;
+    disk_fault = nullptr;
     sqlite3_vfs_unregister(&vfs_);
   }
   FailingDisk(const FailingDisk&) = delete;

@@ -15,8 +15,6 @@
 
 namespace ks {
 
-int (*disk_fault)(DiskCall call) = nullptr;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -26,29 +24,11 @@ constexpr const char* kTooLarge = "file troppo grande per essere uno schema";
 constexpr const char* kTooLargeInPlace =
     "file esistente troppo grande per essere sovrascritto in questa cartella";
 
-// The fault a test set for the call about to run; 0 in the program.
-int fault(DiskCall call) { return disk_fault ? disk_fault(call) : 0; }
-
-// Runs a system call that fails with -1 and errno, after the fault a test set for it. An
-// interrupted call (EINTR, from a signal or played by a test) runs again.
-template <class Call>
-auto sys(DiskCall call, Call run) -> decltype(run()) {
-  for (;;) {
-    if (const int e = fault(call); e != 0) {
-      if (e == EINTR) continue;
-      errno = e;
-      return -1;
-    }
-    const auto r = run();
-    if (r != -1 || errno != EINTR) return r;
-  }
-}
-
 // Takes the space of the first `size` bytes of a file; 0, or the error number (posix_fallocate
 // returns it rather than setting errno).
 int reserve(int fd, off_t size) {
   for (;;) {
-    const int f = fault(DiskCall::Reserve);
+    const int f = disk_fault_for(DiskCall::Reserve);
     const int e = f != 0 ? f : ::posix_fallocate(fd, 0, size);
     if (e != EINTR) return e;
   }
@@ -57,11 +37,13 @@ int reserve(int fd, off_t size) {
 // Closes a descriptor that was written. On Linux the descriptor is gone even when close says
 // EINTR, so close never runs again; the bytes were flushed before, so EINTR counts as closed.
 int close_written(int fd) {
-  const int f = fault(DiskCall::Close);
-  const int r = ::close(fd);
-  if (f != 0) errno = f;
-  if (f != 0 || r != 0) return errno == EINTR ? 0 : -1;
-  return 0;
+  const int f = disk_fault_for(DiskCall::Close);
+  int r = ::close(fd);
+  if (f != 0) {
+    errno = f;
+    r = -1;
+  }
+  return r != 0 && errno != EINTR ? -1 : 0;
 }
 
 // The errors by which a folder's permissions refuse a new file or a rename.
@@ -93,7 +75,7 @@ bool read_up_to(int fd, size_t limit, size_t expected, std::string& out) {
       if (got > limit) break;
       out.resize(std::min(limit + 1, 2 * got));
     }
-    const ssize_t n = sys(DiskCall::Read, [&] {
+    const ssize_t n = disk_call(DiskCall::Read, [&] {
       return ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(got));
     });
     if (n < 0) return false;
@@ -110,7 +92,7 @@ bool write_all(int fd, std::string_view bytes, bool& wrote) {
   off_t at = 0;
   while (!bytes.empty()) {
     const ssize_t n =
-        sys(DiskCall::Write, [&] { return ::pwrite(fd, bytes.data(), bytes.size(), at); });
+        disk_call(DiskCall::Write, [&] { return ::pwrite(fd, bytes.data(), bytes.size(), at); });
     if (n <= 0) {
       if (n == 0) errno = EIO;
       return false;
@@ -127,7 +109,7 @@ bool read_link(const std::string& name, std::string& out) {
   std::string buf(256, '\0');
   for (;;) {
     const ssize_t n =
-        sys(DiskCall::Readlink, [&] { return ::readlink(name.c_str(), buf.data(), buf.size()); });
+        disk_call(DiskCall::Readlink, [&] { return ::readlink(name.c_str(), buf.data(), buf.size()); });
     if (n < 0) return false;
     if (static_cast<size_t>(n) < buf.size()) {
       buf.resize(static_cast<size_t>(n));
@@ -150,7 +132,7 @@ bool read_link(const std::string& name, std::string& out) {
 std::string link_target(std::string name, int& err) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st {};
-    if (sys(DiskCall::Lstat, [&] { return ::lstat(name.c_str(), &st); }) != 0) {
+    if (disk_call(DiskCall::Lstat, [&] { return ::lstat(name.c_str(), &st); }) != 0) {
       if (errno != ENOENT) err = errno;
       return name;
     }
@@ -189,21 +171,17 @@ std::string temp_name(std::string_view base, int k, size_t name_max) {
 int create_temp(int dir, const std::string& base, std::string& temp) {
   const long name_max = ::fpathconf(dir, _PC_NAME_MAX);
   const size_t longest = name_max > 0 ? static_cast<size_t>(name_max) : NAME_MAX;
-  std::string_view start = base;
-  for (int k = 0; k < 100; ++k) {
-    temp = temp_name(start, k, longest);
-    const int fd = sys(DiskCall::Create, [&] {
-      return ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-    });
-    if (fd >= 0) return fd;
-    if (errno == ENAMETOOLONG && !start.empty()) {
-      start = {};
-      k = -1;
-    } else if (errno != EEXIST) {
-      return -1;
+  for (const std::string_view start : {std::string_view(base), std::string_view()}) {
+    for (int k = 0; k < 100; ++k) {
+      temp = temp_name(start, k, longest);
+      const int fd = disk_call(DiskCall::Create, [&] {
+        return ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+      });
+      if (fd >= 0) return fd;
+      if (errno != EEXIST) break;
     }
+    if (errno != ENAMETOOLONG) return -1;
   }
-  errno = EEXIST;
   return -1;
 }
 
@@ -213,13 +191,13 @@ int create_temp(int dir, const std::string& base, std::string& temp) {
 // length, and flushed, so that the file is as it was; when that fails too the reason says the
 // file may be damaged. An old file too large to be kept in memory is refused.
 std::string write_in_place(int dir, const std::string& base, std::string_view bytes) {
-  const int fd = sys(DiskCall::Open, [&] {
+  const int fd = disk_call(DiskCall::Open, [&] {
     return ::openat(dir, base.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   });
   if (fd < 0) return error_reason(errno);
   const Descriptor file(fd);
   struct stat st {};
-  if (sys(DiskCall::Stat, [&] { return ::fstat(fd, &st); }) != 0) return error_reason(errno);
+  if (disk_call(DiskCall::Stat, [&] { return ::fstat(fd, &st); }) != 0) return error_reason(errno);
   if (!S_ISREG(st.st_mode)) return kNotAFile;
   if (st.st_size > static_cast<off_t>(kMaxInPlaceBytes)) return kTooLargeInPlace;
   std::string old;
@@ -230,9 +208,9 @@ std::string write_in_place(int dir, const std::string& base, std::string_view by
   bool wrote = false;    // some byte of the new content reached the file
   bool resized = false;  // the file's length may have changed
   const auto cut = [fd](size_t size) {
-    return sys(DiskCall::Cut, [&] { return ::ftruncate(fd, static_cast<off_t>(size)); }) == 0;
+    return disk_call(DiskCall::Cut, [&] { return ::ftruncate(fd, static_cast<off_t>(size)); }) == 0;
   };
-  const auto flush = [fd] { return sys(DiskCall::Flush, [&] { return ::fsync(fd); }) == 0; };
+  const auto flush = [fd] { return disk_call(DiskCall::Flush, [&] { return ::fsync(fd); }) == 0; };
   const auto put_back = [&](int err) {
     std::string why = error_reason(err);
     if (!wrote && !resized) return why;
@@ -307,13 +285,13 @@ std::string read_text_file(const std::string& name, std::string& text) {
   text.clear();
   // Without O_NONBLOCK the open of a FIFO would wait for a writer, maybe for ever. What is judged
   // is the open descriptor, not the name, so nothing can take the file's place in between.
-  const int fd = sys(DiskCall::Open, [&] {
+  const int fd = disk_call(DiskCall::Open, [&] {
     return ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   });
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? "file inesistente" : error_reason(errno);
   const Descriptor file(fd);
   struct stat st {};
-  if (sys(DiskCall::Stat, [&] { return ::fstat(fd, &st); }) != 0) return error_reason(errno);
+  if (disk_call(DiskCall::Stat, [&] { return ::fstat(fd, &st); }) != 0) return error_reason(errno);
   if (!S_ISREG(st.st_mode)) return kNotAFile;
   if ((st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0) return error_reason(EACCES);
   if (st.st_size > static_cast<off_t>(kMaxPuzzleFileBytes)) return kTooLarge;
@@ -338,7 +316,7 @@ std::string write_text_file(const std::string& name, const std::vector<std::stri
   // long to add a suffix to in a path is never built, and the folder can be flushed. O_PATH asks
   // for no read permission on the folder, which a new file does not need either.
   const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
-  const Descriptor dir(sys(DiskCall::Open, [&] {
+  const Descriptor dir(disk_call(DiskCall::Open, [&] {
     return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }));
   if (dir.get() < 0) return error_reason(errno);
@@ -347,7 +325,7 @@ std::string write_text_file(const std::string& name, const std::vector<std::stri
 
   struct stat st {};
   const bool exists =
-      sys(DiskCall::Stat, [&] { return ::fstatat(dir.get(), base.c_str(), &st, 0); }) == 0;
+      disk_call(DiskCall::Stat, [&] { return ::fstatat(dir.get(), base.c_str(), &st, 0); }) == 0;
   if (!exists && errno != ENOENT) return error_reason(errno);
   if (exists) {
     if (S_ISDIR(st.st_mode)) return error_reason(EISDIR);
@@ -355,7 +333,7 @@ std::string write_text_file(const std::string& name, const std::vector<std::stri
     // The player protected the file: it keeps its bytes, even when the program runs as the
     // superuser, whom the system lets write it.
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "file protetto da scrittura";
-    if (sys(DiskCall::Access, [&] { return ::faccessat(dir.get(), base.c_str(), W_OK, AT_EACCESS); }) != 0)
+    if (disk_call(DiskCall::Access, [&] { return ::faccessat(dir.get(), base.c_str(), W_OK, AT_EACCESS); }) != 0)
       return error_reason(errno);
   }
 
@@ -373,18 +351,18 @@ std::string write_text_file(const std::string& name, const std::vector<std::stri
   if (exists) (void)::fchmod(fd, st.st_mode & 07777);
   bool ignored = false;
   bool written =
-      write_all(fd, bytes, ignored) && sys(DiskCall::Flush, [&] { return ::fsync(fd); }) == 0;
+      write_all(fd, bytes, ignored) && disk_call(DiskCall::Flush, [&] { return ::fsync(fd); }) == 0;
   err = errno;
   if (close_written(fd) != 0 && written) {
     written = false;
     err = errno;
   }
-  const bool renamed = written && sys(DiskCall::Rename, [&] {
+  const bool renamed = written && disk_call(DiskCall::Rename, [&] {
     return ::renameat(dir.get(), temp.c_str(), dir.get(), base.c_str());
   }) == 0;
   if (!renamed) {
     if (written) err = errno;
-    (void)sys(DiskCall::Unlink, [&] { return ::unlinkat(dir.get(), temp.c_str(), 0); });
+    (void)disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir.get(), temp.c_str(), 0); });
     // A folder with the sticky bit lets the player make files but not replace another user's
     // file there, one the player may write: that file is written in place.
     return written && exists && refused_by_permissions(err)
@@ -397,11 +375,11 @@ std::string write_text_file(const std::string& name, const std::vector<std::stri
   // save was made that may not survive. A file system that cannot flush a folder (EINVAL, or
   // EROFS for one that never writes it) saves anyway, as does a folder the user may not open
   // to flush (a folder without read permission).
-  const Descriptor opened(sys(DiskCall::Open, [&] {
+  const Descriptor opened(disk_call(DiskCall::Open, [&] {
     return ::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }));
   if (opened.get() < 0) return refused_by_permissions(errno) ? "" : error_reason(errno);
-  if (sys(DiskCall::Flush, [&] { return ::fsync(opened.get()); }) != 0 && errno != EINVAL &&
+  if (disk_call(DiskCall::Flush, [&] { return ::fsync(opened.get()); }) != 0 && errno != EINVAL &&
       errno != EROFS)
     return error_reason(errno);
   return "";

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk_calls.h"
+
 namespace ks {
 
 // Puzzle files are small; a larger file is not a puzzle and is not read.
@@ -18,30 +20,6 @@ inline constexpr std::size_t kMaxInPlaceBytes = 4 << 20;
 // Added to the reason of a failed save in place when the old content could not be put back
 // either: the file may hold part of the new puzzle, and the player should not trust it.
 inline constexpr const char* kMaybeDamaged = "; il file potrebbe essere danneggiato";
-
-// The system calls a read or a save makes, by what they do: Open opens a file or a folder that
-// is there, Create makes the new file beside the target, Reserve takes the space of a write in
-// place, Cut sets a file's length.
-enum class DiskCall {
-  Lstat,
-  Readlink,
-  Open,
-  Stat,
-  Access,
-  Create,
-  Read,
-  Write,
-  Reserve,
-  Cut,
-  Flush,
-  Rename,
-  Unlink,
-  Close,
-};
-
-// Asked before each of those calls: an error number makes the call fail with it, as a full,
-// failing or interrupted disk would; 0 lets the call run. Null in the program; a test sets it.
-extern int (*disk_fault)(DiskCall call);
 
 // Why a file could not be read or written, in the player's words, from the system's error
 // number: "permesso negato", "disco pieno", "cartella inesistente", "errore di lettura o scrittura

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/disk_calls.h"
 #include "platform/text.h"
 
 namespace ks {
@@ -196,8 +197,6 @@ std::string cause_text(DataError cause, int err) {
 
 }  // namespace
 
-int (*file_stat)(const char* path, struct stat* st) = ::stat;
-
 DataControl::~DataControl() { close(); }
 
 void DataControl::set_database_name(std::string file) {
@@ -225,7 +224,7 @@ DataControl::FileState DataControl::file_state(const std::string& name) {
   errno = 0;
   if (name.empty()) {
     f.error = ENOENT;
-  } else if (file_stat(name.c_str(), &st) != 0) {
+  } else if (disk_call(DiskCall::Stat, [&] { return ::stat(name.c_str(), &st); }) != 0) {
     f.error = errno != 0 ? errno : EIO;
   } else {
     f.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -679,7 +678,9 @@ bool DataControl::create_database(const std::string& script) {
   const std::string what = "impossibile creare " + database_name_;
   const int fd = database_name_.empty()
                      ? -1
-                     : ::open(database_name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                     : disk_call(DiskCall::Create, [this] {
+                         return ::open(database_name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                       });
   if (fd < 0) {
     const int err = database_name_.empty() ? ENOENT : errno;
     if (err == EEXIST) return fail(DataError::FileExists, "il file esiste già: " + database_name_, err);

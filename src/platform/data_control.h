@@ -10,8 +10,6 @@
 #include <variant>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "platform/controls.h"
 
 struct sqlite3;
@@ -44,10 +42,6 @@ enum class DataError {
   FileReplaced,     // the file under the control's name is no longer the one the record was read
                     // from (replaced or moved on disk): nothing was written
 };
-
-// The call that tells a file's identity and kind, ::stat. A test puts another in its place to
-// play a disk or a folder that fails it.
-extern int (*file_stat)(const char* path, struct stat* st);
 
 // A value bound to a "?" of a statement.
 using SqlValue = std::variant<std::int64_t, double, std::string>;
