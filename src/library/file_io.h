@@ -21,11 +21,6 @@ inline constexpr std::size_t kMaxInPlaceBytes = 4 << 20;
 // either: the file may hold part of the new puzzle, and the player should not trust it.
 inline constexpr const char* kMaybeDamaged = "; il file potrebbe essere danneggiato";
 
-// Why a file could not be read or written, in the player's words, from the system's error
-// number: "permesso negato", "disco pieno", "cartella inesistente", "errore di lettura o scrittura
-// sul disco", ...; "errore di sistema n. N" only for an error no save or open should meet.
-std::string error_reason(int err);
-
 // The whole content of a puzzle file: "" once read, else why not ("file inesistente", "non è un
 // file", "permesso negato", "file troppo grande per essere uno schema", ...). Only a regular file
 // is read: a FIFO or a device is refused without waiting for it. A file that nobody may read is

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cerrno>
+#include <string>
 
 namespace ks {
 
@@ -46,5 +47,10 @@ auto disk_call(DiskCall call, Call run) -> decltype(run()) {
     if (r != -1 || errno != EINTR) return r;
   }
 }
+
+// Why a file could not be read or written, in the player's words, from the system's error
+// number: "permesso negato", "disco pieno", "cartella inesistente", "errore di lettura o scrittura
+// sul disco", ...; "errore di sistema n. N" only for an error no save or open should meet.
+std::string error_reason(int err);
 
 }  // namespace ks
