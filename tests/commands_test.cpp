@@ -32,6 +32,21 @@ void load_first_puzzle(Main& m) {
   m.filetxt.set_text(" nuovo schema");
 }
 
+// The player changes a cell's candidates by hand: the first empty cell with two or more loses
+// its last one.
+void edit_candidates_by_hand(Main& m) {
+  m.Check2.set_value(1);
+  m.Check2_Click();
+  for (int i = 0; i < 81; ++i) {
+    const std::string had = m.Text2[i].text();
+    if (!m.Text1[i].text().empty() || had.size() < 2) continue;
+    m.Text2[i].type(had.substr(0, had.size() - 1));
+    ASSERT_EQ(m.Text2[i].text(), had.substr(0, had.size() - 1));
+    return;
+  }
+  FAIL() << "no cell with two candidates";
+}
+
 // The board and the activity log, to compare two windows.
 struct BoardState {
   std::vector<std::string> digits, candidates;
@@ -297,6 +312,8 @@ std::vector<std::string> game_of(const Main& m) {
 TEST(FileCommands, ANewPuzzleAsksBeforeThrowingAwayTheGame) {
   const std::string digits = "Abbandonare lo schema in corso? Le cifre inserite andranno perse.";
   const std::string cages = "Abbandonare lo schema in corso? I gruppi inseriti e non salvati andranno persi.";
+  const std::string candidates = "Abbandonare lo schema in corso? I candidati modificati a mano andranno persi.";
+  const std::string restart = "Ricominciare lo schema? I candidati modificati a mano andranno persi.";
   struct Case {
     std::string command, game;
     MsgAnswer answer;
@@ -310,6 +327,8 @@ TEST(FileCommands, ANewPuzzleAsksBeforeThrowingAwayTheGame) {
       {"open", "untouched", MsgAnswer::Cancel, ""},        {"libreria", "solved", MsgAnswer::Cancel, ""},
       {"genera", "empty", MsgAnswer::Cancel, ""},          {"open", "hand cages", MsgAnswer::Cancel, cages},
       {"new", "hand cages saved", MsgAnswer::Cancel, ""},    {"new", "cage open", MsgAnswer::Cancel, cages},
+      {"new", "hand candidates", MsgAnswer::Cancel, candidates}, {"libreria", "hand candidates", MsgAnswer::Ok, candidates},
+      {"genera", "candidates by a step", MsgAnswer::Cancel, ""}, {"undo", "hand candidates", MsgAnswer::Cancel, restart},
       // The maintenance commands of the hidden switch load the library's puzzles too; the batch
       // generator with no record to fill touches nothing and asks nothing.
       {"riduzione", "digits", MsgAnswer::Cancel, digits},  {"riduzione", "digits", MsgAnswer::Ok, digits},
@@ -349,6 +368,20 @@ TEST(FileCommands, ANewPuzzleAsksBeforeThrowingAwayTheGame) {
       m.colore[2].on_click();
       m.Text1[0].on_click();
       m.Text1[1].on_click();
+    }
+    if (c.game == "hand candidates" || c.game == "candidates by a step") load_first_puzzle(m);
+    if (c.game == "hand candidates") edit_candidates_by_hand(m);
+    if (c.game == "candidates by a step") {
+      // A technique's step, applied at the green light, changes candidates: none of them the
+      // player's own.
+      std::vector<std::string> had;
+      for (const TextBox& t : m.Text2) had.push_back(t.text());
+      s.rt.on_yield = [&m] { m.Pictgo_Click(); };
+      m.Toolbar1.on_button_click("somme");
+      s.rt.on_yield = nullptr;
+      std::vector<std::string> now;
+      for (const TextBox& t : m.Text2) now.push_back(t.text());
+      ASSERT_NE(now, had);
     }
     if (c.game == "digits") {
       m.mnupencil_Click();
@@ -481,6 +514,7 @@ TEST(FileCommands, TheCloseAsksBeforeThrowingAwayTheGame) {
   const std::string cages = "Abbandonare lo schema in corso? I gruppi inseriti e non salvati andranno persi.";
   const std::string solve = "Chiudere il programma? La risoluzione in corso verrà interrotta.";
   const std::string generation = "Chiudere il programma? La generazione in corso verrà interrotta.";
+  const std::string candidates = "Abbandonare lo schema in corso? I candidati modificati a mano andranno persi.";
   struct Case {
     std::string game;
     MsgAnswer answer;
@@ -495,15 +529,18 @@ TEST(FileCommands, TheCloseAsksBeforeThrowingAwayTheGame) {
       {"solve running", MsgAnswer::Cancel, solve}, {"solve running", MsgAnswer::Ok, solve},
       {"digits, solve running", MsgAnswer::Cancel, digits},
       {"generation running", MsgAnswer::Cancel, generation},
+      {"hand candidates", MsgAnswer::Cancel, candidates}, {"hand candidates", MsgAnswer::Ok, candidates},
+      {"hand candidates, solve running", MsgAnswer::Cancel, candidates},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game + (c.answer == MsgAnswer::Ok ? " OK" : " Cancel"));
     Started s;
     Main& m = *s.m;
-    if (c.game != "empty" && c.game != "generation running" && !c.game.starts_with("hand") && c.game != "cage open")
+    if (c.game != "empty" && c.game != "generation running" && !c.game.starts_with("hand cages") && c.game != "cage open")
       load_first_puzzle(m);
     if (c.game.starts_with("digits"))
       for (int i : {0, 1, 2}) m.Text1[i].type(std::string(1, test::puzzles()[0].solution[i]));
+    if (c.game.starts_with("hand candidates")) edit_candidates_by_hand(m);
     const double typed = m.full_sum(0) == 10 ? 11 : 10;
     if (c.game == "typed sum") {
       // A new sum typed into a cage's box, the box still holding the focus.
@@ -531,18 +568,26 @@ TEST(FileCommands, TheCloseAsksBeforeThrowingAwayTheGame) {
         m.Form_Unload(cancel);
         if (cancel == 0) throw std::runtime_error("closed");
       };
+      // The player leaves the question up for half a minute: no time of the command's own.
+      s.rt.on_message = [&s](const std::string&) {
+        s.rt.clock += 30.0f;
+        s.rt.ms_clock += 30000.0;
+      };
       try {
         m.Toolbar2.on_button_click(c.game.ends_with("solve running") ? "risolvi" : "genera");
       } catch (const std::runtime_error&) {
       }
       s.rt.on_yield = nullptr;
+      s.rt.on_message = nullptr;
       EXPECT_EQ(s.rt.messages.empty() ? "" : s.rt.messages.front(), c.question) << ::testing::PrintToString(s.rt.messages);
       if (c.answer == MsgAnswer::Cancel) {
         EXPECT_EQ(cancel, 1);
         // The command went on to its end: the puzzle solved, or the new one drawn.
-        if (c.game.ends_with("solve running"))
+        if (c.game.ends_with("solve running")) {
           EXPECT_TRUE(m.finito);
-        else
+          EXPECT_LT(m.elapsed(), 1.0f);
+          EXPECT_EQ(m.tempo.text(), "0,00 s");
+        } else
           EXPECT_GT(m.gruppi, 0);
         EXPECT_FALSE(m.solve_running || m.generation_running);
         EXPECT_TRUE(m.form.visible());

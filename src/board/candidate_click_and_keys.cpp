@@ -43,7 +43,10 @@ void Main::candidates_typed(int cell, const std::string& typed) {
     if (mask & (1u << d)) edited += static_cast<char>('0' + d);
   if (edited.empty()) return;
   if (mask & ~candidate_mask(cell)) forget_combinations();
-  if (edited != Text2[cell].text()) forget_solve_verdict();
+  if (edited != Text2[cell].text()) {
+    forget_solve_verdict();
+    candidates_by_hand = true;
+  }
   Text2[cell].set_text(edited);
 }
 

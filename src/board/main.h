@@ -63,6 +63,9 @@ inline constexpr int kMaxCombos = 73;
 // the close).
 inline constexpr const char* kDigitsLostQuestion =
     "Abbandonare lo schema in corso? Le cifre inserite andranno perse.";
+// The same before candidates the player changed by hand are thrown away, when no digit is.
+inline constexpr const char* kCandidatesLostQuestion =
+    "Abbandonare lo schema in corso? I candidati modificati a mano andranno persi.";
 
 class Main {
  public:
@@ -482,6 +485,9 @@ class Main {
   void Cmdtest_Click();
   // The main window is closing; Cancel set (not 0) keeps it open.
   void Form_Unload(int& Cancel);
+  // How long, in milliseconds, the close's questions have waited for the player while long work
+  // ran: the batch generator leaves it out of a record's time.
+  double long_work_paused_ms = 0;
   void Text2_Click(int Index);
   void Check2_Click();
   void candidates_typed(int cell, const std::string& typed);
@@ -513,6 +519,10 @@ class Main {
   void restart_puzzle();
   // Whether the restart would take digits off the board (digits placed since the snapshot).
   bool restart_loses_digits() const;
+  // Set when the player changes a cell's candidates by hand ("candidati modificabili
+  // manualmente"); cleared when the puzzle starts again (a board reset, the restart). The
+  // commands' own changes of candidates (hints, techniques, the solve) leave it alone.
+  bool candidates_by_hand = false;
   void cage_from_layout(int g);
   // Set by the generation loop while it runs; the command bars refuse work meanwhile.
   bool generation_running = false;

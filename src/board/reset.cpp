@@ -30,6 +30,7 @@ void Main::nuovo_schema() {
   // The board no longer holds a library puzzle: no rating may reach a record until the library
   // loads one again (the generator starts from this reset).
   library_record = 0;
+  candidates_by_hand = false;
   t0 = rt.Timer();
   el_interni = 0;
   el_esterni = 0;

@@ -41,6 +41,7 @@ bool Main::restart_loses_digits() const {
 
 void Main::restart_puzzle() {
   forget_solve_verdict();
+  candidates_by_hand = false;
   ins_dati = true;
   for (int i = 0; i < kCells; ++i) {
     const std::string& saved = cellesalvate[i];

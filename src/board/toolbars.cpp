@@ -174,10 +174,12 @@ void Main::Toolbar2_ButtonClick(const std::string& key) {
     mnusolve_Click();
   } else if (key == "undo") {
     // The game is thrown away only when the player says so.
-    if (restart_loses_digits() &&
-        rt.MsgBox("Ricominciare lo schema? Le cifre inserite andranno perse.", MsgButtons::OkCancel) !=
-            MsgAnswer::Ok)
-      return;
+    const char* question = restart_loses_digits()
+                               ? "Ricominciare lo schema? Le cifre inserite andranno perse."
+                           : candidates_by_hand
+                               ? "Ricominciare lo schema? I candidati modificati a mano andranno persi."
+                               : nullptr;
+    if (question != nullptr && rt.MsgBox(question, MsgButtons::OkCancel) != MsgAnswer::Ok) return;
     restart_puzzle();
   } else if (key == "calcola") {
     chiamante = mode::kAnalisi;

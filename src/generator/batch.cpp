@@ -42,6 +42,7 @@ struct BatchRecord {
   std::string total;   // the weighted total
   double start_ms = 0;  // millisecond clock at the start of the timed work: the rating solve,
                         // or the whole record when there is no rating
+  double paused_ms = 0;  // Main::long_work_paused_ms then: the close's questions since are no work
 };
 
 // Runs its function however the scope is left.
@@ -130,6 +131,7 @@ void make_killer(Main& m, BatchRecord& out) {
   m.carica_gruppi_da_stringa();
   m.inizializza_candidati();
   out.start_ms = m.rt.timeGetTime();
+  out.paused_ms = m.long_work_paused_ms;
   m.livello = 0;
   for (int L = 1; L <= 14; ++L) m.liv(L) = 0;
   m.chiamante = mode::kAnalisi;
@@ -185,11 +187,12 @@ void Main::generazione_continua() {
     ++n;
     BatchRecord r;
     r.start_ms = rt.timeGetTime();
+    r.paused_ms = long_work_paused_ms;
     try {
       make_killer(*this, r);
     } catch (const std::exception& e) {
       ins_dati = false;
-      r = BatchRecord{14, "", "", "", r.start_ms};
+      r = BatchRecord{14, "", "", "", r.start_ms, r.paused_ms};
       log_generatore(" errore nello schema " + std::to_string(n) + ": " + e.what());
     }
     Data1.write(testolivello, std::to_string(r.level));
@@ -199,7 +202,8 @@ void Main::generazione_continua() {
     Data1.write(txttotale, r.total);
     // The time of the record's work comes from the millisecond clock: ratings take a few
     // milliseconds, below what the seconds clock tells apart.
-    const double seconds = std::max(rt.timeGetTime() - r.start_ms, 0.0) / 1000.0;
+    const double worked_ms = rt.timeGetTime() - r.start_ms - (long_work_paused_ms - r.paused_ms);
+    const double seconds = std::max(worked_ms, 0.0) / 1000.0;
     Data1.write(tempo, seconds_field(seconds));
     const float Tn = rt.Timer();
     if (!Data1.Update()) {

@@ -18,12 +18,14 @@ void Main::mnunew_Click() {
   clear_cage_window();
 }
 
-// Cages are the bigger loss: without them the digits mean nothing. A finished grid holds nothing
-// left to lose.
+// Cages are the bigger loss: without them the digits mean nothing; digits, then candidates
+// changed by hand. A finished grid holds nothing left to lose.
 const char* Main::discard_question() const {
   if (cages_unsaved || cage_being_entered(gruppi))
     return "Abbandonare lo schema in corso? I gruppi inseriti e non salvati andranno persi.";
-  if (!finito && restart_loses_digits()) return kDigitsLostQuestion;
+  if (finito) return nullptr;
+  if (restart_loses_digits()) return kDigitsLostQuestion;
+  if (candidates_by_hand) return kCandidatesLostQuestion;
   return nullptr;
 }
 

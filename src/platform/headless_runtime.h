@@ -22,6 +22,7 @@ class HeadlessRuntime : public Runtime {
 
   MsgAnswer MsgBox(const std::string& text, MsgButtons buttons) override {
     messages.push_back(text);
+    if (on_message) on_message(text);
     if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
     if (answers.empty()) return default_answer;
     MsgAnswer a = answers.front();
@@ -61,6 +62,7 @@ class HeadlessRuntime : public Runtime {
   std::string last_filter;
   std::string last_ending;                 // the ending the last save dialog was asked to add
   std::function<void()> on_yield;          // runs at every yield
+  std::function<void(const std::string&)> on_message;  // runs while each message box is up
   std::function<void()> check_at_yield;    // runs at every yield, before on_yield
   std::string app_path = ".";
   long yields = 0;
