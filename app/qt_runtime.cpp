@@ -259,7 +259,9 @@ PrintResult QtRuntime::PrintForm(Form& form) {
 PrintResult QtRuntime::print_form_to_pdf(Form& form, const QString& file) {
   QWidget* w = form_widget_ ? form_widget_(form) : nullptr;
   if (!w) return {.outcome = PrintOutcome::Failed};
-  return print_to_file(QPrinter(QPrinter::HighResolution), *w, file);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  return print_to_file(printer, *w, file);
 }
 
 std::string QtRuntime::AppPath() { return local_path(QCoreApplication::applicationDirPath()); }
