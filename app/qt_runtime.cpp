@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
@@ -11,12 +12,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTime>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+
+#include "library/file_io.h"
 
 namespace ks::view {
 
@@ -27,9 +32,10 @@ constexpr qint64 kYieldGapMs = 5;
 
 std::string local_path(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// Prints an image of a widget, drawn at three times the screen resolution so that it stays sharp
-// on paper, as large as fits the page, centred at the top.
-bool print_widget(QPrinter& printer, QWidget& w) {
+// Paints an image of a widget on a page of `device`, drawn at three times the screen resolution
+// so that it stays sharp on paper, as large as fits the page, centred at the top. False when the
+// device refused the page or the painting.
+bool paint_widget(QPaintDevice& device, QWidget& w) {
   constexpr int kSharpness = 3;
   QImage image(w.size() * kSharpness, QImage::Format_RGB32);
   image.setDevicePixelRatio(kSharpness);
@@ -39,15 +45,39 @@ bool print_widget(QPrinter& printer, QWidget& w) {
   ip.end();
 
   QPainter p;
-  if (!p.begin(&printer)) return false;
+  if (!p.begin(&device)) return false;
   const QRect page = p.viewport();
   const double scale = std::min(static_cast<double>(page.width()) / w.width(),
                                 static_cast<double>(page.height()) / w.height());
   const QRectF target((page.width() - w.width() * scale) / 2, 0, w.width() * scale, w.height() * scale);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.drawImage(target, image);
-  // A device that took the page but could not finish the job says so in its state.
-  return p.end() && printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
+  return p.end();
+}
+
+// Prints an image of a widget into the PDF file `file`, on the page the printer was given (size,
+// orientation, margins, resolution). Qt's PDF engine neither tells a failed write into its file
+// nor flushes it: the PDF is made in memory and written as a puzzle file is saved, whole or not at
+// all, the old file of that name left as it was when the write fails.
+PrintResult print_to_file(const QPrinter& printer, QWidget& w, const QString& file) {
+  PrintResult result{PrintOutcome::Failed, local_path(file), ""};
+  QByteArray pdf;
+  QBuffer buffer(&pdf);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setPageLayout(printer.pageLayout());
+  writer.setResolution(printer.resolution());
+  writer.setPdfVersion(printer.pdfVersion());
+  writer.setCreator(printer.creator());
+  writer.setTitle(printer.docName());
+  // A page painted into memory fails only for want of memory.
+  if (!paint_widget(writer, w)) {
+    result.why = error_reason(ENOMEM);
+    return result;
+  }
+  result.why = write_file(result.file, std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+  if (result.why.empty()) result.outcome = PrintOutcome::Printed;
+  return result;
 }
 
 // The save dialog. Qt checks the name for an existing file and asks before it is replaced; the
@@ -209,24 +239,29 @@ std::string QtRuntime::ShowSave(const std::string& filter, const std::string& en
   return local_path(file);
 }
 
-PrintOutcome QtRuntime::PrintForm(Form& form) {
+PrintResult QtRuntime::PrintForm(Form& form) {
   QWidget* w = form_widget_ ? form_widget_(form) : nullptr;
-  if (!w) return PrintOutcome::Failed;
+  if (!w) return {.outcome = PrintOutcome::Failed};
   QPrinter printer(QPrinter::HighResolution);
   QPrintDialog dialog(&printer, QApplication::activeWindow());
   const int answer = dialog.exec();
   end_if_asked();
-  if (answer != QDialog::Accepted) return PrintOutcome::Cancelled;
-  return print_widget(printer, *w) ? PrintOutcome::Printed : PrintOutcome::Failed;
+  if (answer != QDialog::Accepted) return {.outcome = PrintOutcome::Cancelled};
+  // "Stampa su file (PDF)" leaves the file's name in the printer; whatever the format, Qt would
+  // write that file with its PDF engine.
+  if (!printer.outputFileName().isEmpty()) return print_to_file(printer, *w, printer.outputFileName());
+  // A printer that took the page but could not finish the job says so in its state.
+  const bool printed = paint_widget(printer, *w) && printer.printerState() != QPrinter::Error &&
+                       printer.printerState() != QPrinter::Aborted;
+  return {.outcome = printed ? PrintOutcome::Printed : PrintOutcome::Failed};
 }
 
-bool QtRuntime::print_form_to_pdf(Form& form, const QString& file) {
+PrintResult QtRuntime::print_form_to_pdf(Form& form, const QString& file) {
   QWidget* w = form_widget_ ? form_widget_(form) : nullptr;
-  if (!w) return false;
+  if (!w) return {.outcome = PrintOutcome::Failed};
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(file);
-  return print_widget(printer, *w);
+  return print_to_file(printer, *w, file);
 }
 
 std::string QtRuntime::AppPath() { return local_path(QCoreApplication::applicationDirPath()); }

@@ -31,8 +31,10 @@ class QtRuntime : public Runtime {
   // The save dialog is Qt's own widget dialog, the same on every desktop; a typed name gets its
   // ending (with_filter_suffix) before the dialog asks whether an existing file may be replaced.
   std::string ShowSave(const std::string& filter, const std::string& ending) override;
-  // Asks for a printer and prints an image of the form's window, fitted to the page.
-  PrintOutcome PrintForm(Form& form) override;
+  // Asks for a printer and prints an image of the form's window, fitted to the page. A print
+  // into a file (the dialog's PDF file) is made in memory and written with the save of the
+  // puzzle files (write_file).
+  PrintResult PrintForm(Form& form) override;
   std::string AppPath() override;
   // The busy cursor while long work runs (the window still takes the clicks it allows).
   void Busy(bool on) override;
@@ -47,8 +49,8 @@ class QtRuntime : public Runtime {
 
   // How PrintForm finds the widget that shows a form.
   void set_form_widgets(std::function<QWidget*(Form&)> lookup) { form_widget_ = std::move(lookup); }
-  // Prints the image of a form into a PDF file without asking; false when nothing was printed.
-  bool print_form_to_pdf(Form& form, const QString& file);
+  // Prints the image of a form into a PDF file without asking, as PrintForm prints into a file.
+  PrintResult print_form_to_pdf(Form& form, const QString& file);
 
   // Ends the program at once: every window closes, nothing is asked. When a procedure is still
   // running, the program ends at its next yield, since it would never get back to the event loop.

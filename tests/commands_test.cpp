@@ -669,21 +669,24 @@ TEST(CommandGuards, AFullGridIsCompletedOnlyWhenItKeepsEveryRule) {
   }
 }
 
-// A print that fails is told; a dialog the player cancelled, or a page printed, says nothing.
+// A print that fails is told, a print into a file with the file and why, as a failed save; a
+// dialog the player cancelled, or a page printed, says nothing.
 TEST(CommandGuards, APrintThatFailsIsTold) {
-  const std::vector<std::pair<PrintOutcome, std::vector<std::string>>> outcomes = {
-      {PrintOutcome::Printed, {}},
-      {PrintOutcome::Cancelled, {}},
-      {PrintOutcome::Failed, {"stampa non riuscita"}},
+  const std::vector<std::pair<PrintResult, std::vector<std::string>>> outcomes = {
+      {{.outcome = PrintOutcome::Printed}, {}},
+      {{.outcome = PrintOutcome::Cancelled}, {}},
+      {{.outcome = PrintOutcome::Failed}, {"stampa non riuscita"}},
+      {{PrintOutcome::Failed, "/media/p/schema.pdf", "disco pieno"},
+       {"stampa non riuscita (/media/p/schema.pdf): disco pieno"}},
   };
   for (const auto& [outcome, messages] : outcomes) {
-    SCOPED_TRACE(static_cast<int>(outcome));
+    SCOPED_TRACE(std::to_string(static_cast<int>(outcome.outcome)) + " " + outcome.file);
     Started s;
     Main& m = *s.m;
     load_first_puzzle(m);
     m.Text1[0].type(std::string(1, test::puzzles()[0].solution[0]));
     const std::vector<std::string> before = game_of(m);
-    s.rt.print_outcome = outcome;
+    s.rt.print_result = outcome;
     m.Toolbar2.on_button_click("print");
     EXPECT_EQ(s.rt.prints, 1);
     EXPECT_EQ(s.rt.messages, messages);

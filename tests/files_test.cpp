@@ -3,12 +3,15 @@
 // unknown names, failed writes, and damaged files through every reader.
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "library/puzzle_files.h"
 #include "platform/text.h"
@@ -687,6 +691,9 @@ TEST_F(Files, SavesThatCannotWriteLeaveTheFilesAsTheyWere) {
   fs::create_symlink("loop.sa+", dir / "loop.sa+");
   ASSERT_EQ(::mkfifo(path("fifo.sa+").c_str(), 0666), 0);
   fs::create_directory(dir / "locked");
+  const std::string large(kMaxInPlaceBytes + 1, 'x');
+  write("locked/large.sa+", large);
+  fs::permissions(dir / "locked/large.sa+", fs::perms::others_write, fs::perm_options::add);
   for (const char* name : {"protected.sa+", "protected.txt"})
     fs::permissions(dir / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(dir / "locked", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -712,6 +719,8 @@ TEST_F(Files, SavesThatCannotWriteLeaveTheFilesAsTheyWere) {
       {"fifo.sa+", failed("fifo.sa+", "non è un file")},
       {"loop.sa+", failed("loop.sa+", "troppi collegamenti simbolici")},
       {"locked/new.sa+", failed("locked/new.sa+", "permesso negato"), true},
+      {"locked/large.sa+",
+       failed("locked/large.sa+", "file esistente troppo grande per essere sovrascritto in questa cartella"), true},
       {"shared/theirs.sa+", failed("shared/theirs.sa+", "permesso negato"), true},
   };
   m.filetxt.set_text(" before");
@@ -733,6 +742,7 @@ TEST_F(Files, SavesThatCannotWriteLeaveTheFilesAsTheyWere) {
     EXPECT_EQ(listing(), before);
     EXPECT_TRUE(fs::is_fifo(dir / "fifo.sa+"));
     for (const std::string& name : kept) EXPECT_EQ(bytes(name), "keep\r\n") << name;
+    EXPECT_TRUE(bytes("locked/large.sa+") == large);
     EXPECT_EQ(m.filetxt.text(), " before");
   }
   // The export fails the same way.
@@ -989,6 +999,42 @@ TEST_F(Files, EachCallOfASaveOrAnOpenFailingLeavesTheFileAndTellsWhy) {
       EXPECT_FALSE(fs::exists(dir / f.sc.name));
     }
   }
+}
+
+// A call the system itself interrupts runs again: a read of an empty pipe through disk_call,
+// interrupted again and again by a signal whose handler was installed without SA_RESTART, so that
+// the system call fails with EINTR. The byte the read waits for is written only once the read
+// runs a second time: the read gets it only when disk_call ran the interrupted call again.
+TEST_F(Files, ACallTheSystemInterruptsRunsAgain) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  struct sigaction interrupt {}, old {};
+  interrupt.sa_handler = [](int) {};
+  sigemptyset(&interrupt.sa_mask);
+  ASSERT_EQ(::sigaction(SIGALRM, &interrupt, &old), 0);
+  std::atomic<int> reads{0};
+  std::atomic<bool> done{false};
+  const pthread_t reader = ::pthread_self();
+  std::thread interrupter([&] {
+    for (bool written = false; !done;) {
+      if (!written && reads >= 2) written = ::write(ends[1], "x", 1) == 1;
+      ::pthread_kill(reader, SIGALRM);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  char got = 0;
+  const ssize_t n = disk_call(DiskCall::Read, [&] {
+    ++reads;
+    return ::read(ends[0], &got, 1);
+  });
+  done = true;
+  interrupter.join();
+  ::sigaction(SIGALRM, &old, nullptr);
+  ::close(ends[0]);
+  ::close(ends[1]);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(got, 'x');
+  EXPECT_GE(reads, 2);
 }
 
 // A name of any length the system takes is saved, a name of two-byte characters too, though the

@@ -155,7 +155,13 @@ void Main::Toolbar2_ButtonClick(const std::string& key) {
   } else if (key == "libreria") {
     apri_libreria();
   } else if (key == "print") {
-    if (rt.PrintForm(form) == PrintOutcome::Failed) rt.MsgBox("stampa non riuscita", MsgButtons::Ok);
+    // A print into a file that failed names the file and why, as a failed save does.
+    const PrintResult printed = rt.PrintForm(form);
+    if (printed.outcome == PrintOutcome::Failed) {
+      std::string told = "stampa non riuscita";
+      if (!printed.file.empty()) told += " (" + printed.file + "): " + printed.why;
+      rt.MsgBox(told, MsgButtons::Ok);
+    }
   } else if (key == "risolvi") {
     if (refuses_full_grid()) return;
     // Only a whole killer can be solved and rated: a cell outside every cage would leave the

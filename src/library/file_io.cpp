@@ -1,6 +1,6 @@
-// Whole-file reads and writes of puzzle files, through the system calls a test can make fail: the
-// save into a new file renamed over the old, the write in place where the folder refuses that,
-// and the player's words for every failure.
+// Whole-file reads and writes of puzzle files and printed PDF files, through the system calls a
+// test can make fail: the save into a new file renamed over the old, the write in place where
+// the folder refuses that, and the player's words for every failure.
 #include "library/file_io.h"
 
 #include <fcntl.h>
@@ -259,11 +259,8 @@ std::string read_text_file(const std::string& name, std::string& text) {
   return "";
 }
 
-std::string write_text_file(const std::string& name, const std::vector<std::string>& lines) {
+std::string write_file(const std::string& name, std::string_view bytes) {
   if (name.empty()) return error_reason(ENOENT);
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-
   int err = 0;
   const fs::path target = link_target(name, err);
   if (err != 0) return error_reason(err);
@@ -338,6 +335,12 @@ std::string write_text_file(const std::string& name, const std::vector<std::stri
       errno != EROFS)
     return error_reason(errno);
   return "";
+}
+
+std::string write_text_file(const std::string& name, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return write_file(name, bytes);
 }
 
 }  // namespace ks

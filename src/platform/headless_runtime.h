@@ -44,9 +44,9 @@ class HeadlessRuntime : public Runtime {
     last_ending = ending;
     return next(save_answers);
   }
-  PrintOutcome PrintForm(Form&) override {
+  PrintResult PrintForm(Form&) override {
     ++prints;
-    return print_outcome;
+    return print_result;
   }
   std::string AppPath() override { return app_path; }
   void Busy(bool on) override { busy += on ? 1 : -1; }
@@ -68,7 +68,7 @@ class HeadlessRuntime : public Runtime {
   long yields = 0;
   int beeps = 0;
   int prints = 0;                          // print dialogs opened
-  PrintOutcome print_outcome = PrintOutcome::Printed;  // how each of them ends
+  PrintResult print_result;                // how each of them ends
   int busy = 0;  // how many pieces of long work are running
   // A wait that nobody answers would never end; past this many yields in all the runtime gives
   // up so that a faulty test fails instead of hanging.

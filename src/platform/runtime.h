@@ -21,6 +21,13 @@ enum class MsgButtons { Ok, OkCancel };
 enum class MsgAnswer { Ok, Cancel };
 // How a print ended: the player who cancels the dialog has nothing to be told, a failure must be.
 enum class PrintOutcome { Printed, Cancelled, Failed };
+// A print's end and, for a print into a file that failed, the file and why, as a save tells them
+// ("disco pieno"); both empty for a printer.
+struct PrintResult {
+  PrintOutcome outcome = PrintOutcome::Printed;
+  std::string file{};
+  std::string why{};
+};
 
 class Runtime {
  public:
@@ -47,8 +54,9 @@ class Runtime {
   virtual std::string ShowOpen(const std::string& filter) = 0;
   virtual std::string ShowSave(const std::string& filter, const std::string& ending) = 0;
 
-  // Asks for a printer and prints an image of the window.
-  virtual PrintOutcome PrintForm(Form& form) = 0;
+  // Asks for a printer and prints an image of the window. A print into a file is written whole
+  // or not at all, the old file of that name left as it was.
+  virtual PrintResult PrintForm(Form& form) = 0;
 
   // The folder of the program, without a trailing separator.
   virtual std::string AppPath() = 0;

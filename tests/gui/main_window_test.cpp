@@ -14,16 +14,19 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 #include <array>
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "board/main.h"
+#include "platform/disk_calls.h"
 #include "gui_support.h"
 
 using ks::Main;
@@ -605,35 +608,55 @@ class MainWindowTest : public QObject {
   void printsTheWindowToPdf() {
     const QString pdf = shot("main.pdf");
     QFile::remove(pdf);
-    QVERIFY(rt_->print_form_to_pdf(m_->form, pdf));
+    QCOMPARE(rt_->print_form_to_pdf(m_->form, pdf).outcome, ks::PrintOutcome::Printed);
     QVERIFY(QFileInfo(pdf).size() > 1000);
-    // One page: one page object, and a page tree that counts one.
+    // One page: one page object, and a page tree that counts one; the file ends as a PDF ends.
     QFile f(pdf);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(f.readAll());
     QCOMPARE(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))), 1);
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("/Count\\s+1\\b"))));
+    QVERIFY(text.trimmed().endsWith(QStringLiteral("%%EOF")));
   }
 
-  // "stampa" answered three ways in its print dialog: cancelled, nothing is said; a PDF file in
-  // a folder that does not exist, the print fails and the player is told; a PDF file that can be
-  // written, the page is printed and nothing is said.
+  // "stampa" answered in its print dialog: cancelled, nothing is said; a PDF file that can be
+  // written, the page is printed and nothing is said; a PDF file that cannot be written (a folder
+  // that does not exist, a disk that fails its flush, a full disk), the print fails and the
+  // player is told the file and why, no temporary file is left, and an older PDF of that name
+  // keeps its bytes.
   void aPrintIsToldOnlyWhenItFails() {
     const QString printed = shot("printed.pdf");
     QFile::remove(printed);
     const QString nowhere = QDir::tempPath() + QStringLiteral("/ks-no-such-folder/printed.pdf");
     QVERIFY(!QFileInfo::exists(QFileInfo(nowhere).path()));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString fresh = folder.filePath(QStringLiteral("new.pdf"));
+    const auto bytes_of = [](const QString& file) {
+      QFile f(file);
+      return !file.isEmpty() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto failed = [](const QString& file, const char* why) {
+      return QStringList{QStringLiteral("stampa non riuscita (%1): %2").arg(file, QString::fromUtf8(why))};
+    };
     struct Answer {
       const char* what;
       QString file;  // "" to cancel the dialog
+      int (*disk)(ks::DiskCall);
       QStringList told;
     };
     const std::vector<Answer> answers = {
-        {"cancelled", QString(), {}},
-        {"a folder that does not exist", nowhere, {QStringLiteral("stampa non riuscita")}},
-        {"a file that can be written", printed, {}},
+        {"cancelled", QString(), nullptr, {}},
+        {"a folder that does not exist", nowhere, nullptr, failed(nowhere, "cartella inesistente")},
+        {"a new file on a disk that fails its flush", fresh,
+         [](ks::DiskCall c) { return c == ks::DiskCall::Flush ? EIO : 0; },
+         failed(fresh, "errore di lettura o scrittura sul disco")},
+        {"a file that can be written", printed, nullptr, {}},
+        {"over the older file on a full disk", printed,
+         [](ks::DiskCall c) { return c == ks::DiskCall::Write ? ENOSPC : 0; }, failed(printed, "disco pieno")},
     };
     for (const Answer& a : answers) {
+      const QByteArray before = bytes_of(a.file);
       QStringList told;
       bool asked = false;
       QTimer player;
@@ -654,11 +677,18 @@ class MainWindowTest : public QObject {
         }
       });
       player.start(20);
+      ks::disk_fault = a.disk;
       QTest::mouseClick(p_.button("Toolbar2", "print"), Qt::LeftButton);
+      ks::disk_fault = nullptr;
       QVERIFY2(asked, a.what);
       QCOMPARE(told, a.told);
+      if (!a.told.isEmpty()) {
+        QVERIFY2(bytes_of(a.file) == before, a.what);
+        QVERIFY2(QFileInfo(a.file).dir().entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty(), a.what);
+      }
     }
     QVERIFY(QFileInfo(printed).size() > 1000);
+    QVERIFY(!QFileInfo::exists(fresh));
   }
 };
 
