@@ -19,17 +19,17 @@ namespace ks {
 // What went wrong in the last operation of the control. A failed call of SQLite or of the system
 // is told by its cause wherever it happens (a missing, damaged or read-only file, a disk that
 // fails or is full, a lock, a file replaced); the other kinds tell what the call asked for that
-// cannot be done.
+// cannot be done. When a system call failed, system_error() tells which error made the call fail.
 enum class DataError {
   None,
   Missing,          // no file under the control's name (or a folder of its path is missing)
-  Damaged,          // the file is not a database, or a damaged one
+  Damaged,          // SQLite found the file not a database, or a damaged one, and no system call
+                    // failed
   ReadOnly,         // the file, its folder or its disk may not be written, or the control opened
                     // the file for reading only
   DiskError,        // the disk failed a read or a write
   DiskFull,         // no room left on the disk for a write
-  CannotOpen,       // the file cannot be reached or opened for another cause, which
-                    // system_error() tells when the system told one
+  CannotOpen,       // the file cannot be reached or opened for another cause
   BadSource,        // the record source (or a table or field name) is not valid for the file
   NoCurrentRecord,  // the operation needs a current record and there is none
   InvalidArgument,  // an absolute position outside the records
@@ -159,11 +159,12 @@ class DataControl {
   bool create_database(const std::string& script);
 
   DataError error() const { return error_; }
-  // What went wrong, in a few words: what failed and its cause; SQLite's own message only for a
-  // failure of no cause above (a constraint, a statement the file cannot run).
+  // What went wrong, in a few words: what failed and its cause, a system call's in error_reason's
+  // words, else SQLite's message.
   const std::string& error_text() const { return error_text_; }
-  // The system's error number behind the last failure, when the system told one (a failed stat
-  // of the file, a file that could not be opened or created); 0 otherwise.
+  // The error number of the system call whose failure made the last call fail: the first that
+  // failed in it, the control's own or SQLite's (a stat of the file, an open, a read, a write, a
+  // flush); 0 when no system call failed.
   int system_error() const { return system_error_; }
 
   // Hears every failed save of a record of the recordset, whoever asked for it (an explicit
@@ -195,6 +196,12 @@ class DataControl {
     FileId id;
     bool regular = false, folder = false;
   };
+  // One call of the control that reads or writes the file: what the disk failed is forgotten as
+  // it starts.
+  class Call {
+   public:
+    explicit Call(DataControl& control);
+  };
 
   static FileState file_state(const std::string& name);
   bool open();
@@ -204,9 +211,11 @@ class DataControl {
   // held by another connection, a read-only or damaged file, a failing or full disk, a file
   // moved away) is told as such, whatever `e` says.
   bool fail_sqlite(int rc, DataError e, const std::string& what);
+  bool fail_moved(const std::string& what);
   bool fail_read(int rc, const std::string& what);
-  // A failed system call on the file, err its error number.
-  bool fail_system(int err, const std::string& what);
+  // A failed system call, err its error number; `other` is the kind of a cause that has none of
+  // its own.
+  bool fail_system(int err, std::string text, DataError other = DataError::CannotOpen);
   std::string replaced_text() const;
   bool save_pending();
   void show_current();
