@@ -661,9 +661,9 @@ TEST_F(LibraryTest, MissingLibraryIsCreatedEmpty) {
 // Every failure of the library is told by its cause in the program's words, with what it means
 // for the command that met it and the file's name: the cause is the first system call that failed
 // in the command, told in the words of a failed save of a puzzle file, and SQLite's own words
-// never reach the player. The file stays as it was. Only a file really replaced is told as
-// replaced, only a damaged file that no failed call explains as damaged. An interrupted call runs
-// again.
+// never reach the player. The file stays as it was, and after a failure of the disk the next
+// command reads it afresh. Only a file really replaced is told as replaced, only a damaged file
+// that no failed call explains as damaged. An interrupted call runs again.
 TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
   const auto rewrite = [this](std::string content) {
     return [this, content] {
@@ -687,6 +687,15 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     m.Data1.set_database_name("");
     m.Data1.set_database_name(file);
   };
+  // Flushes that fail, and a disk that drops what the command wrote: the library file as it was,
+  // the journal empty.
+  const Fault losing_flush = [this, &before](DiskCall call) {
+    if (call != DiskCall::Flush) return 0;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << before;
+    std::error_code ec;
+    fs::resize_file(file + "-journal", 0, ec);
+    return EIO;
+  };
   const std::string not_stored = ": la valutazione non è stata registrata (" + file + ")";
   const std::string not_read = ": impossibile leggere gli schemi (" + file + ")";
   const std::string disk_error = "errore di lettura o scrittura sul disco";
@@ -701,18 +710,22 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     std::function<void()> command;
     std::vector<std::string> told;
     After after = After::Untouched;
+    bool then_stores = false;  // the next rating, on a disk that works, is stored
   };
   const std::vector<Case> cases = {
       {"a library the player may not write", [this] { m.Data1.set_read_only(true); }, {}, store,
-       {"libreria protetta da scrittura" + not_stored}},
-      {"a disk that fails a write", {}, failing(DiskCall::Write, EIO), store, {disk_error + not_stored}},
+       {"libreria protetta da scrittura" + not_stored}, After::Untouched, true},
+      {"a disk that fails a write", {}, failing(DiskCall::Write, EIO), store, {disk_error + not_stored},
+       After::Untouched, true},
       {"a full disk", {}, failing(DiskCall::Write, ENOSPC), reduction,
-       {" problema contiguita ", "disco pieno: la modifica non è stata registrata (" + file + ")"}},
+       {" problema contiguita ", "disco pieno: la modifica non è stata registrata (" + file + ")"},
+       After::Untouched, true},
       {"a full disk that refuses the journal", {}, failing(DiskCall::Create, ENOSPC), store,
-       {"disco pieno" + not_stored}},
+       {"disco pieno" + not_stored}, After::Untouched, true},
       {"a file size limit", {}, failing(DiskCall::Write, EFBIG), store,
        {"file oltre la dimensione consentita" + not_stored}},
-      {"one read that fails", {}, failing(DiskCall::Read, EIO, 0, 1), level, {disk_error + not_read}},
+      {"one read that fails", {}, failing(DiskCall::Read, EIO, 0, 1), level, {disk_error + not_read},
+       After::Untouched, true},
       {"a write refused", {}, failing(DiskCall::Write, EACCES), store, {"permesso negato" + not_stored}},
       {"a journal on a read-only disk", {}, failing(DiskCall::Create, EROFS), store,
        {"disco di sola lettura" + not_stored}},
@@ -721,14 +734,17 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
       {"SQLite's stat of a network file gone stale", {}, failing(DiskCall::Stat, ESTALE, 1), store,
        {"file di rete non più valido" + not_stored}},
       {"an open that fails on the disk", reopen, failing(DiskCall::Open, EIO, 0, 1), store,
-       {disk_error + not_stored}},
+       {disk_error + not_stored}, After::Untouched, true},
+      {"a flush that fails and loses the bytes written", {}, losing_flush, store,
+       {disk_error + not_stored}, After::Untouched, true},
       {"every call interrupted once", {}, interrupting(), store, {}, After::Stored},
       {"a damaged file", rewrite("schemikenvari: file di testo, non un database\n"), {}, level,
        {"libreria danneggiata" + not_read}},
       {"an empty file listed", rewrite(""), {}, level, {"il file non è una libreria di schemi" + not_read}},
-      {"a stat that fails on the disk", {}, failing(DiskCall::Stat, EIO), store, {disk_error + not_stored}},
+      {"a stat that fails on the disk", {}, failing(DiskCall::Stat, EIO), store, {disk_error + not_stored},
+       After::Untouched, true},
       {"a folder the player may not search", {}, failing(DiskCall::Stat, EACCES), open,
-       {"permesso negato" + not_read}},
+       {"permesso negato" + not_read}, After::Untouched, true},
       {"a file that is gone", [this] { fs::remove(file); }, {}, load, {"libreria non trovata" + not_read}},
   };
   for (const Case& k : cases) {
@@ -759,6 +775,12 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
         EXPECT_FALSE(fs::exists(file + "-journal"));
         break;
       case After::Stored: EXPECT_EQ(stored(4, "livello"), "6"); break;
+    }
+    if (k.then_stores) {
+      messages.clear();
+      store();
+      EXPECT_TRUE(messages.empty()) << messages.front();
+      EXPECT_EQ(stored(4, "livello"), "6");
     }
   }
 }

@@ -310,16 +310,29 @@ void DataControl::close() {
   rows_.clear();
   pending_.clear();
   pos_ = -1;
+  drop_connection();
+}
+
+void DataControl::drop_connection() {
   refreshed_ = false;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
 
-DataControl::Call::Call(DataControl& control) {
+DataControl::Call::Call(DataControl& control) : control_(control) {
   forget_disk_failure();
   control.error_ = DataError::None;
   control.error_text_.clear();
   control.system_error_ = 0;
+}
+
+// SQLite may keep in its cache what a failed write left there, and go on from it without reading
+// the file: after a failure of the disk the next call opens the file again.
+DataControl::Call::~Call() {
+  const DataError e = control_.error_;
+  if (control_.system_error_ != 0 || e == DataError::DiskError || e == DataError::DiskFull ||
+      e == DataError::CannotOpen)
+    control_.drop_connection();
 }
 
 bool DataControl::Refresh() {
@@ -528,9 +541,19 @@ bool DataControl::save_pending() {
     if (on_write_error) on_write_error(error_text_);
     return false;
   };
-  if (absolute_position() < 0 || !db_) {
+  if (absolute_position() < 0) {
     fail(DataError::NoCurrentRecord, "nessun record corrente");
     return report();
+  }
+  // The connection closed after a failure of the disk opens again, on the file the record was
+  // read from only.
+  if (!db_) {
+    const std::uint64_t file = serial_;
+    if (!open()) return report();
+    if (serial_ != file) {
+      fail(DataError::FileReplaced, "scrittura non riuscita: " + replaced_text());
+      return report();
+    }
   }
 
   // One UPDATE per table behind the written fields (a record source over one table has one).

@@ -71,6 +71,8 @@ using SqlValue = std::variant<std::int64_t, double, std::string>;
 // A save of a record read from the old file fails with FileReplaced rather than write into
 // another file's record of the same key. Only a file of another identity is a replaced one: when
 // the system cannot tell the file's identity (the stat fails), the call fails with that cause.
+// After a failure of the disk or of a system call the control closes its connection, so that the
+// next call reads the file afresh rather than what SQLite kept of it; the recordset stays.
 class DataControl {
  public:
   DataControl() = default;
@@ -197,15 +199,23 @@ class DataControl {
     bool regular = false, folder = false;
   };
   // One call of the control that reads or writes the file: what the disk failed is forgotten as
-  // it starts.
+  // it starts, and a failure of the disk closes the connection as it ends.
   class Call {
    public:
     explicit Call(DataControl& control);
+    ~Call();
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+   private:
+    DataControl& control_;
   };
 
   static FileState file_state(const std::string& name);
   bool open();
+  // Closes the connection and forgets the recordset; drop_connection keeps the recordset.
   void close();
+  void drop_connection();
   bool fail(DataError e, std::string text, int system_error = 0);
   // A failed SQLite call, rc its extended result code: a cause of the file or its disk (a lock
   // held by another connection, a read-only or damaged file, a failing or full disk, a file
