@@ -663,7 +663,8 @@ TEST_F(LibraryTest, MissingLibraryIsCreatedEmpty) {
 // in the command, told in the words of a failed save of a puzzle file, and SQLite's own words
 // never reach the player. The file stays as it was, and after a failure of the disk the next
 // command reads it afresh. Only a file really replaced is told as replaced, only a damaged file
-// that no failed call explains as damaged. An interrupted call runs again.
+// that no failed call explains as damaged. A creation that fails leaves nothing behind; an
+// interrupted call runs again.
 TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
   const auto rewrite = [this](std::string content) {
     return [this, content] {
@@ -696,12 +697,22 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     fs::resize_file(file + "-journal", 0, ec);
     return EIO;
   };
+  // A disk that fails every write and the first removal of a file (SQLite's of its journal), and
+  // interrupts each later removal once.
+  const Fault failing_writes = [removals = 0](DiskCall call) mutable {
+    if (call == DiskCall::Write) return EIO;
+    if (call != DiskCall::Unlink) return 0;
+    ++removals;
+    return removals == 1 ? EIO : removals % 2 == 0 ? EINTR : 0;
+  };
   const std::string not_stored = ": la valutazione non è stata registrata (" + file + ")";
   const std::string not_read = ": impossibile leggere gli schemi (" + file + ")";
   const std::string disk_error = "errore di lettura o scrittura sul disco";
+  const std::string created = "la libreria è vuota: creato il nuovo file " + file;
   enum class After {
     Untouched,  // the file and no journal, as before the command
     Stored,     // record 4 holds the rating
+    Created,    // a library without records
   };
   struct Case {
     const char* what;
@@ -741,11 +752,16 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
       {"a damaged file", rewrite("schemikenvari: file di testo, non un database\n"), {}, level,
        {"libreria danneggiata" + not_read}},
       {"an empty file listed", rewrite(""), {}, level, {"il file non è una libreria di schemi" + not_read}},
+      {"an empty file opened", rewrite(""), {}, open, {created}, After::Created},
       {"a stat that fails on the disk", {}, failing(DiskCall::Stat, EIO), store, {disk_error + not_stored},
        After::Untouched, true},
       {"a folder the player may not search", {}, failing(DiskCall::Stat, EACCES), open,
        {"permesso negato" + not_read}, After::Untouched, true},
       {"a file that is gone", [this] { fs::remove(file); }, {}, load, {"libreria non trovata" + not_read}},
+      {"a creation on a failing disk", [this] { fs::remove(file); }, failing_writes, open,
+       {disk_error + ": impossibile creare la libreria (" + file + ")"}},
+      {"a creation with every call interrupted once", [this] { fs::remove(file); }, interrupting(), open,
+       {created}, After::Created},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -775,6 +791,9 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
         EXPECT_FALSE(fs::exists(file + "-journal"));
         break;
       case After::Stored: EXPECT_EQ(stored(4, "livello"), "6"); break;
+      case After::Created:
+        EXPECT_EQ(test::stored_field(file, "SELECT count(*) AS n FROM schemi WHERE ? = 0", 0, "n"), "0");
+        break;
     }
     if (k.then_stores) {
       messages.clear();

@@ -142,10 +142,15 @@ void Main::build_library_controls() {
   };
 }
 
+// A library file of no bytes holds nothing (a creation that stopped short may have left it): it
+// is made anew as a missing one is.
 bool Main::library_ready() {
   Data1.set_database_name(database);
   std::error_code ec;
-  if (!std::filesystem::exists(database, ec) && !ec) {
+  const bool missing = !std::filesystem::exists(database, ec) && !ec;
+  const bool empty = !missing && std::filesystem::is_regular_file(database, ec) &&
+                     std::filesystem::file_size(database, ec) == 0 && !ec;
+  if (missing || empty) {
     if (!Data1.create_database(kLibraryScript)) {
       rt.MsgBox(create_error(Data1), MsgButtons::Ok);
       return false;

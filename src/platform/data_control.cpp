@@ -164,6 +164,12 @@ DataError system_cause(int err, DataError other) {
   }
 }
 
+// What a failed creation made goes: the file and SQLite's journal beside it.
+void remove_created(const std::string& file) {
+  for (const std::string& name : {file, file + "-journal"})
+    disk_call(DiskCall::Unlink, [&name] { return ::unlink(name.c_str()); });
+}
+
 }  // namespace
 
 DataControl::~DataControl() { close(); }
@@ -199,6 +205,7 @@ DataControl::FileState DataControl::file_state(const std::string& name) {
     f.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     f.regular = S_ISREG(st.st_mode);
     f.folder = S_ISDIR(st.st_mode);
+    f.size = static_cast<std::uint64_t>(st.st_size);
   }
   return f;
 }
@@ -697,21 +704,22 @@ bool DataControl::has_fields(const std::string& source, const std::vector<std::s
 
 // The file is made by an open of our own that creates only a file not yet there: its error
 // number is the true cause when the folder refuses a new file (SQLite's own open would tell the
-// error of a read-only retry).
+// error of a read-only retry). A file of no bytes holds nothing: it is made the database as a
+// new one is. A failure removes what the creation made, every call run again when interrupted.
 bool DataControl::create_database(const std::string& script) {
   const Call call(*this);
   const std::string what = "impossibile creare " + database_name_;
-  const int fd = database_name_.empty()
-                     ? -1
-                     : disk_call(DiskCall::Create, [this] {
-                         return ::open(database_name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-                       });
-  if (fd < 0) {
-    const int err = database_name_.empty() ? ENOENT : errno;
-    if (err == EEXIST) return fail(DataError::FileExists, "il file esiste già: " + database_name_, err);
+  if (database_name_.empty()) return fail_system(ENOENT, what + ": " + error_reason(ENOENT));
+  const int fd = disk_call(DiskCall::Create, [this] {
+    return ::open(database_name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  });
+  if (fd >= 0) {
+    ::close(fd);
+  } else if (const int err = errno; err != EEXIST) {
     return fail_system(err, what + ": " + error_reason(err));
+  } else if (const FileState f = file_state(database_name_); !f.regular || f.size != 0) {
+    return fail(DataError::FileExists, "il file esiste già: " + database_name_, err);
   }
-  ::close(fd);
   close();
   int rc = sqlite3_open_v2(database_name_.c_str(), &db_, SQLITE_OPEN_READWRITE, sqlite_disk());
   if (rc == SQLITE_OK) {
@@ -721,7 +729,7 @@ bool DataControl::create_database(const std::string& script) {
   if (rc != SQLITE_OK) fail_sqlite(db_ ? sqlite3_extended_errcode(db_) : rc, DataError::WriteFailed, what);
   close();
   if (rc == SQLITE_OK) return true;
-  ::unlink(database_name_.c_str());
+  remove_created(database_name_);
   return false;
 }
 

@@ -157,7 +157,8 @@ class DataControl {
   bool has_fields(const std::string& source, const std::vector<std::string>& fields);
 
   // Creates the database file with the statements of `script`, in one transaction. Refuses
-  // (FileExists) when the file is already there; a failed creation leaves no file behind.
+  // (FileExists) when a file that holds anything is already there (a file of no bytes is made
+  // the database); a failed creation leaves neither the file nor a journal behind.
   bool create_database(const std::string& script);
 
   DataError error() const { return error_; }
@@ -197,6 +198,7 @@ class DataControl {
     int error = 0;
     FileId id;
     bool regular = false, folder = false;
+    std::uint64_t size = 0;
   };
   // One call of the control that reads or writes the file: what the disk failed is forgotten as
   // it starts, and a failure of the disk closes the connection as it ends.
