@@ -6,11 +6,11 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -51,63 +51,43 @@ std::string library_rows() {
   return sql.str();
 }
 
-// A disk that fails, while it lives: the stat of a file fails with stat_error (a system error
-// number), and SQLite's reads and writes of its files with read_error and write_error (result
-// codes); 0 lets the call through. It stands in for SQLite's default VFS as the default, so every
-// connection opened meanwhile goes through it: its files are the default VFS's, with the
-// methods of their kind (the database, a journal) but for a read and a write that may fail.
-class FailingDisk {
+// What a failing disk says to each system call on files: an error number, or 0 to let it run.
+using Fault = std::function<int(DiskCall)>;
+
+// The calls of one kind numbered from..to-1 (counted from 0) fail with err.
+Fault failing(DiskCall kind, int err, int from = 0, int to = std::numeric_limits<int>::max()) {
+  return [=, n = 0](DiskCall call) mutable {
+    if (call != kind) return 0;
+    const int k = n++;
+    return k >= from && k < to ? err : 0;
+  };
+}
+
+// Every call is interrupted once, and runs when called again.
+Fault interrupting() {
+  return [odd = false](DiskCall) mutable {
+    odd = !odd;
+    return odd ? EINTR : 0;
+  };
+}
+
+// The disk of every system call on files, the data control's and SQLite's, while it lives.
+class PlayedDisk {
  public:
-  FailingDisk() {
-    real_ = sqlite3_vfs_find(nullptr);
-    vfs_ = *real_;
-    vfs_.pNext = nullptr;
-    vfs_.zName = "ks_failing_disk";
-    vfs_.xOpen = [](sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out_flags) {
-      const int rc = real_->xOpen(real_, name, f, flags, out_flags);
-      if (f->pMethods) f->pMethods = &kind(f->pMethods).failing;
-      return rc;
-    };
-    sqlite3_vfs_register(&vfs_, 1);
-    disk_fault = [](DiskCall call) { return call == DiskCall::Stat ? stat_error : 0; };
+  explicit PlayedDisk(Fault fault) {
+    if (!fault) return;
+    fault_ = std::move(fault);
+    disk_fault = [](DiskCall call) { return fault_(call); };
   }
-  ~FailingDisk() {
-    heal();
+  ~PlayedDisk() {
     disk_fault = nullptr;
-    sqlite3_vfs_unregister(&vfs_);
+    fault_ = nullptr;
   }
-  FailingDisk(const FailingDisk&) = delete;
-  FailingDisk& operator=(const FailingDisk&) = delete;
-
-  static void heal() { stat_error = read_error = write_error = 0; }
-
-  static inline int stat_error = 0;
-  static inline int read_error = 0;
-  static inline int write_error = 0;
+  PlayedDisk(const PlayedDisk&) = delete;
+  PlayedDisk& operator=(const PlayedDisk&) = delete;
 
  private:
-  struct Kind {
-    const sqlite3_io_methods* real;
-    sqlite3_io_methods failing;
-  };
-  // The kind of a file by its methods, the default VFS's or ours.
-  static Kind& kind(const sqlite3_io_methods* methods) {
-    for (Kind& k : kinds_)
-      if (k.real == methods || &k.failing == methods) return k;
-    Kind& k = kinds_.emplace_back(Kind{methods, *methods});
-    k.failing.xRead = [](sqlite3_file* f, void* to, int n, sqlite3_int64 at) {
-      return read_error != 0 ? read_error : kind(f->pMethods).real->xRead(f, to, n, at);
-    };
-    k.failing.xWrite = [](sqlite3_file* f, const void* from, int n, sqlite3_int64 at) {
-      return write_error != 0 ? write_error : kind(f->pMethods).real->xWrite(f, from, n, at);
-    };
-    return k;
-  }
-
-  // Static: a connection opened through this disk may outlive it (it closes with its control).
-  static inline sqlite3_vfs* real_ = nullptr;
-  static inline sqlite3_vfs vfs_{};
-  static inline std::deque<Kind> kinds_;
+  static inline Fault fault_;
 };
 
 class LibraryTest : public test::LibraryFileTest {
@@ -679,19 +659,23 @@ TEST_F(LibraryTest, MissingLibraryIsCreatedEmpty) {
 }
 
 // Every failure of the library is told by its cause in the program's words, with what it means
-// for the command that met it and the file's name; SQLite's own words never reach the player,
-// and the file stays as it was. Only a file really replaced is told as replaced: a stat that
-// fails is told by its own cause.
+// for the command that met it and the file's name: the cause is the first system call that failed
+// in the command, told in the words of a failed save of a puzzle file, and SQLite's own words
+// never reach the player. The file stays as it was, and after a failure of the disk the next
+// command reads it afresh. Only a file really replaced is told as replaced, only a damaged file
+// that no failed call explains as damaged. A creation that fails leaves nothing behind; an
+// interrupted call runs again.
 TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
-  FailingDisk disk;
   const auto rewrite = [this](std::string content) {
     return [this, content] {
       std::ofstream out(file, std::ios::binary | std::ios::trunc);
       out << content;
     };
   };
-  const auto store = [this] {
-    m.store_library_record(m.library_record, m.library_file, {{"livello", "6"}, {"dettaglio", "x"}});
+  std::uint64_t loaded = 0;  // the file of record 4, loaded onto the board
+  std::string before;        // the file's bytes before the command
+  const auto store = [this, &loaded] {
+    m.store_library_record(4, loaded, {{"livello", "6"}, {"dettaglio", "x"}});
   };
   const auto level = [this] {
     c.Option1[5].set_value(true);
@@ -700,32 +684,84 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
   const auto load = [this] { c.Command1_Click(); };
   const auto open = [this] { m.Toolbar2_ButtonClick("libreria"); };
   const auto reduction = [this] { m.Command1_Click(); };  // saves a mark into record 8
+  const auto reopen = [this] {
+    m.Data1.set_database_name("");
+    m.Data1.set_database_name(file);
+  };
+  // Flushes that fail, and a disk that drops what the command wrote: the library file as it was,
+  // the journal empty.
+  const Fault losing_flush = [this, &before](DiskCall call) {
+    if (call != DiskCall::Flush) return 0;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << before;
+    std::error_code ec;
+    fs::resize_file(file + "-journal", 0, ec);
+    return EIO;
+  };
+  // A disk that fails every write and the first removal of a file (SQLite's of its journal), and
+  // interrupts each later removal once.
+  const Fault failing_writes = [removals = 0](DiskCall call) mutable {
+    if (call == DiskCall::Write) return EIO;
+    if (call != DiskCall::Unlink) return 0;
+    ++removals;
+    return removals == 1 ? EIO : removals % 2 == 0 ? EINTR : 0;
+  };
   const std::string not_stored = ": la valutazione non è stata registrata (" + file + ")";
   const std::string not_read = ": impossibile leggere gli schemi (" + file + ")";
   const std::string disk_error = "errore di lettura o scrittura sul disco";
+  const std::string created = "la libreria è vuota: creato il nuovo file " + file;
+  enum class After {
+    Untouched,  // the file and no journal, as before the command
+    Stored,     // record 4 holds the rating
+    Created,    // a library without records
+  };
   struct Case {
     const char* what;
-    std::function<void()> fault;    // once a puzzle of the file is loaded and a level listed
-    std::function<void()> command;  // meets the fault
+    std::function<void()> prepare;  // once a puzzle of the file is loaded and a level listed
+    Fault disk;                     // while the command runs
+    std::function<void()> command;
     std::vector<std::string> told;
+    After after = After::Untouched;
+    bool then_stores = false;  // the next rating, on a disk that works, is stored
   };
   const std::vector<Case> cases = {
-      {"a library the player may not write", [this] { m.Data1.set_read_only(true); }, store,
-       {"libreria protetta da scrittura" + not_stored}},
-      {"a disk that fails a write", [] { FailingDisk::write_error = SQLITE_IOERR_WRITE; }, store,
-       {disk_error + not_stored}},
-      {"a full disk", [] { FailingDisk::write_error = SQLITE_FULL; }, reduction,
-       {" problema contiguita ", "disco pieno: la modifica non è stata registrata (" + file + ")"}},
-      {"a disk that fails a read", [] { FailingDisk::read_error = SQLITE_IOERR_READ; }, level,
-       {disk_error + not_read}},
-      {"a damaged file", rewrite("schemikenvari: file di testo, non un database\n"), level,
+      {"a library the player may not write", [this] { m.Data1.set_read_only(true); }, {}, store,
+       {"libreria protetta da scrittura" + not_stored}, After::Untouched, true},
+      {"a disk that fails a write", {}, failing(DiskCall::Write, EIO), store, {disk_error + not_stored},
+       After::Untouched, true},
+      {"a full disk", {}, failing(DiskCall::Write, ENOSPC), reduction,
+       {" problema contiguita ", "disco pieno: la modifica non è stata registrata (" + file + ")"},
+       After::Untouched, true},
+      {"a full disk that refuses the journal", {}, failing(DiskCall::Create, ENOSPC), store,
+       {"disco pieno" + not_stored}, After::Untouched, true},
+      {"a file size limit", {}, failing(DiskCall::Write, EFBIG), store,
+       {"file oltre la dimensione consentita" + not_stored}},
+      {"one read that fails", {}, failing(DiskCall::Read, EIO, 0, 1), level, {disk_error + not_read},
+       After::Untouched, true},
+      {"a write refused", {}, failing(DiskCall::Write, EACCES), store, {"permesso negato" + not_stored}},
+      {"a journal on a read-only disk", {}, failing(DiskCall::Create, EROFS), store,
+       {"disco di sola lettura" + not_stored}},
+      {"a read without memory", {}, failing(DiskCall::Read, ENOMEM), level,
+       {"memoria insufficiente" + not_read}},
+      {"SQLite's stat of a network file gone stale", {}, failing(DiskCall::Stat, ESTALE, 1), store,
+       {"file di rete non più valido" + not_stored}},
+      {"an open that fails on the disk", reopen, failing(DiskCall::Open, EIO, 0, 1), store,
+       {disk_error + not_stored}, After::Untouched, true},
+      {"a flush that fails and loses the bytes written", {}, losing_flush, store,
+       {disk_error + not_stored}, After::Untouched, true},
+      {"every call interrupted once", {}, interrupting(), store, {}, After::Stored},
+      {"a damaged file", rewrite("schemikenvari: file di testo, non un database\n"), {}, level,
        {"libreria danneggiata" + not_read}},
-      {"an empty file", rewrite(""), level, {"il file non è una libreria di schemi" + not_read}},
-      {"a stat that fails on the disk", [] { FailingDisk::stat_error = EIO; }, store,
-       {disk_error + not_stored}},
-      {"a folder the player may not search", [] { FailingDisk::stat_error = EACCES; }, open,
-       {"permesso negato" + not_read}},
-      {"a file that is gone", [this] { fs::remove(file); }, load, {"libreria non trovata" + not_read}},
+      {"an empty file listed", rewrite(""), {}, level, {"il file non è una libreria di schemi" + not_read}},
+      {"an empty file opened", rewrite(""), {}, open, {created}, After::Created},
+      {"a stat that fails on the disk", {}, failing(DiskCall::Stat, EIO), store, {disk_error + not_stored},
+       After::Untouched, true},
+      {"a folder the player may not search", {}, failing(DiskCall::Stat, EACCES), open,
+       {"permesso negato" + not_read}, After::Untouched, true},
+      {"a file that is gone", [this] { fs::remove(file); }, {}, load, {"libreria non trovata" + not_read}},
+      {"a creation on a failing disk", [this] { fs::remove(file); }, failing_writes, open,
+       {disk_error + ": impossibile creare la libreria (" + file + ")"}},
+      {"a creation with every call interrupted once", [this] { fs::remove(file); }, interrupting(), open,
+       {created}, After::Created},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -736,17 +772,35 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     choose(5);
     c.Command1_Click();
     ASSERT_EQ(m.library_record, 4);
+    loaded = m.library_file;
     choose(3);
-    k.fault();
+    if (k.prepare) k.prepare();
     const bool existed = fs::exists(file);
-    const std::string before = file_bytes();
+    before = file_bytes();
     messages.clear();
-    k.command();
+    {
+      const PlayedDisk disk(k.disk);
+      k.command();
+    }
     EXPECT_EQ(messages, k.told);
-    FailingDisk::heal();
     m.Data1.set_read_only(false);
-    EXPECT_EQ(fs::exists(file), existed);
-    EXPECT_EQ(file_bytes(), before);
+    switch (k.after) {
+      case After::Untouched:
+        EXPECT_EQ(fs::exists(file), existed);
+        EXPECT_TRUE(file_bytes() == before);
+        EXPECT_FALSE(fs::exists(file + "-journal"));
+        break;
+      case After::Stored: EXPECT_EQ(stored(4, "livello"), "6"); break;
+      case After::Created:
+        EXPECT_EQ(test::stored_field(file, "SELECT count(*) AS n FROM schemi WHERE ? = 0", 0, "n"), "0");
+        break;
+    }
+    if (k.then_stores) {
+      messages.clear();
+      store();
+      EXPECT_TRUE(messages.empty()) << messages.front();
+      EXPECT_EQ(stored(4, "livello"), "6");
+    }
   }
 }
 

@@ -47,20 +47,24 @@ std::string told(const std::string& cause, const std::string& consequence, const
 }
 
 // The cause of the control's last failure in the player's words: the library's own for what
-// lies with its file, the words of a failed save or open of a puzzle file for the disk and the
-// system. "" for a failure of no cause of its own (a constraint, a record no longer there).
+// lies with its file, and for a system call that failed the words of a failed save or open of a
+// puzzle file (error_reason), whatever the call of the control was. "" for a failure of no cause
+// of its own (a constraint, a record no longer there).
 std::string cause_words(const DataControl& data) {
   switch (data.error()) {
     case DataError::Busy: return kBusy;
     case DataError::FileReplaced: return kReplaced;
-    case DataError::ReadOnly: return "libreria protetta da scrittura";
-    case DataError::Damaged: return "libreria danneggiata";
     case DataError::Missing: return "libreria non trovata";
     case DataError::BadSource: return "il file non è una libreria di schemi";
+    default: break;
+  }
+  if (data.system_error() != 0) return error_reason(data.system_error());
+  switch (data.error()) {
+    case DataError::ReadOnly: return "libreria protetta da scrittura";
+    case DataError::Damaged: return "libreria danneggiata";
     case DataError::DiskError: return error_reason(EIO);
     case DataError::DiskFull: return error_reason(ENOSPC);
-    case DataError::CannotOpen:
-      return data.system_error() != 0 ? error_reason(data.system_error()) : "impossibile aprire la libreria";
+    case DataError::CannotOpen: return "impossibile aprire la libreria";
     default: return "";
   }
 }
@@ -79,8 +83,8 @@ std::string or_retry(const DataControl& data, const char* consequence) {
   return data.error() == DataError::Busy ? "riprovare" : consequence;
 }
 
-// The system's error number of a creation tells its cause best: a folder that is missing or
-// refuses a new file.
+// A creation that a system call failed is told by that call's error in error_reason's words,
+// a missing folder included (not a missing library).
 std::string create_error(const DataControl& data) {
   const int err = data.system_error();
   return failure_text(data, err != 0 ? error_reason(err) : cause_words(data),
@@ -138,10 +142,15 @@ void Main::build_library_controls() {
   };
 }
 
+// A library file of no bytes holds nothing (a creation that stopped short may have left it): it
+// is made anew as a missing one is.
 bool Main::library_ready() {
   Data1.set_database_name(database);
   std::error_code ec;
-  if (!std::filesystem::exists(database, ec) && !ec) {
+  const bool missing = !std::filesystem::exists(database, ec) && !ec;
+  const bool empty = !missing && std::filesystem::is_regular_file(database, ec) &&
+                     std::filesystem::file_size(database, ec) == 0 && !ec;
+  if (missing || empty) {
     if (!Data1.create_database(kLibraryScript)) {
       rt.MsgBox(create_error(Data1), MsgButtons::Ok);
       return false;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/disk_calls.h"
+#include "platform/sqlite_disk.h"
 #include "platform/text.h"
 
 namespace ks {
@@ -149,8 +150,9 @@ int table_info(sqlite3* db, const std::string& table, TableInfo& out) {
   return out.columns.empty() ? SQLITE_NOTFOUND : SQLITE_OK;
 }
 
-// The cause of a failed system call on the file, from its error number.
-DataError system_cause(int err) {
+// The kind of a failed system call's cause, from its error number; `other` for a cause of no
+// kind of its own.
+DataError system_cause(int err, DataError other) {
   switch (err) {
     case ENOENT:
     case ENOTDIR: return DataError::Missing;
@@ -158,41 +160,14 @@ DataError system_cause(int err) {
     case ENOSPC:
     case EDQUOT: return DataError::DiskFull;
     case EROFS: return DataError::ReadOnly;
-    default: return DataError::CannotOpen;
+    default: return other;
   }
 }
 
-// The cause of a failed SQLite call, from its extended result code and the error number of the
-// system call behind it; None for a failure that has no cause of its own (a constraint, a
-// statement the file cannot run).
-DataError sqlite_cause(int rc, int err) {
-  switch (rc & 0xFF) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return DataError::Busy;
-    // SQLite tells a write into a file that was moved or replaced on disk by a code of its own,
-    // among those of a read-only file.
-    case SQLITE_READONLY:
-      return rc == SQLITE_READONLY_DBMOVED ? DataError::FileReplaced : DataError::ReadOnly;
-    case SQLITE_IOERR: return DataError::DiskError;
-    case SQLITE_FULL: return DataError::DiskFull;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return DataError::Damaged;
-    case SQLITE_CANTOPEN: return err != 0 ? system_cause(err) : DataError::CannotOpen;
-    default: return DataError::None;
-  }
-}
-
-// A cause in a few words, as error_text() tells it after what failed.
-std::string cause_text(DataError cause, int err) {
-  switch (cause) {
-    case DataError::Missing: return "file non trovato";
-    case DataError::Damaged: return "file danneggiato o non un database";
-    case DataError::ReadOnly: return "file protetto da scrittura";
-    case DataError::DiskError: return "errore di lettura o scrittura sul disco";
-    case DataError::DiskFull: return "disco pieno";
-    case DataError::Busy: return "file bloccato da un'altra connessione";
-    default: return err != 0 ? "errore di sistema n. " + std::to_string(err) : "impossibile aprire il file";
-  }
+// What a failed creation made goes: the file and SQLite's journal beside it.
+void remove_created(const std::string& file) {
+  for (const std::string& name : {file, file + "-journal"})
+    disk_call(DiskCall::Unlink, [&name] { return ::unlink(name.c_str()); });
 }
 
 }  // namespace
@@ -230,6 +205,7 @@ DataControl::FileState DataControl::file_state(const std::string& name) {
     f.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     f.regular = S_ISREG(st.st_mode);
     f.folder = S_ISDIR(st.st_mode);
+    f.size = static_cast<std::uint64_t>(st.st_size);
   }
   return f;
 }
@@ -256,17 +232,44 @@ bool DataControl::fail(DataError e, std::string text, int system_error) {
   return false;
 }
 
+// The cause of a failed SQLite call: a lock of another connection, a file moved away or opened
+// for reading only, else the first system call that failed in the control's call when SQLite's
+// code lies with the file or its disk (a failed read may come back as a damaged file), else what
+// SQLite's code says of the file. A failure of no such cause (a constraint, a statement the file
+// cannot run) is `e`, with SQLite's message.
 bool DataControl::fail_sqlite(int rc, DataError e, const std::string& what) {
-  // Only a file that could not be opened keeps the system's error number: after any other code
-  // it may be one left by an earlier call.
-  const int err = (rc & 0xFF) == SQLITE_CANTOPEN && db_ ? sqlite3_system_errno(db_) : 0;
-  const DataError cause = sqlite_cause(rc, err);
-  if (cause == DataError::FileReplaced) return fail(cause, what + ": " + replaced_text());
-  if (cause != DataError::None) return fail(cause, what + ": " + cause_text(cause, err), err);
+  const int err = disk_failure();
   // The connection's message belongs to rc only while rc is its last code (a statement already
   // finalized may have left another one).
-  const bool own = db_ && sqlite3_extended_errcode(db_) == rc;
-  return fail(e, what + ": " + (own ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
+  const std::string sqlite_text =
+      what + ": " + (db_ && sqlite3_extended_errcode(db_) == rc ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+  DataError cause = DataError::None;
+  switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return fail(DataError::Busy, sqlite_text);
+    case SQLITE_READONLY:
+      if (rc == SQLITE_READONLY_DBMOVED) return fail_moved(what);
+      cause = DataError::ReadOnly;
+      break;
+    case SQLITE_IOERR: cause = DataError::DiskError; break;
+    case SQLITE_FULL: cause = DataError::DiskFull; break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: cause = DataError::Damaged; break;
+    case SQLITE_CANTOPEN: cause = DataError::CannotOpen; break;
+    case SQLITE_NOMEM:
+    case SQLITE_PERM: cause = e; break;
+    default: return fail(e, sqlite_text);
+  }
+  if (err != 0) return fail_system(err, what + ": " + error_reason(err), cause);
+  return fail(cause, sqlite_text);
+}
+
+// SQLite tells a write into a file it no longer finds under its name by a code of its own: the
+// name now holds another file, or none.
+bool DataControl::fail_moved(const std::string& what) {
+  const FileState f = file_state(database_name_);
+  if (f.error != 0) return fail_system(f.error, what + ": " + open_error_reason(f.error));
+  return fail(DataError::FileReplaced, what + ": " + replaced_text());
 }
 
 // A read that failed for no cause of the file or its disk: the record source's failure.
@@ -274,9 +277,8 @@ bool DataControl::fail_read(int rc, const std::string& what) {
   return fail_sqlite(rc, DataError::BadSource, what);
 }
 
-bool DataControl::fail_system(int err, const std::string& what) {
-  const DataError cause = system_cause(err);
-  return fail(cause, what + ": " + cause_text(cause, err), err);
+bool DataControl::fail_system(int err, std::string text, DataError other) {
+  return fail(system_cause(err, other), std::move(text), err);
 }
 
 // Opens the file under the control's name, and opens it again when the file there is no longer
@@ -289,13 +291,13 @@ bool DataControl::fail_system(int err, const std::string& what) {
 bool DataControl::open() {
   const FileState f = file_state(database_name_);
   const std::string what = "impossibile aprire " + database_name_;
-  if (f.error != 0) return fail_system(f.error, what);
+  if (f.error != 0) return fail_system(f.error, what + ": " + open_error_reason(f.error));
   if (db_ && f.id != opened_) close();
   if (db_) return true;
-  if (f.folder) return fail_system(EISDIR, what);
+  if (f.folder) return fail_system(EISDIR, what + ": " + error_reason(EISDIR));
   if (!f.regular) return fail(DataError::CannotOpen, what + ": non è un file");
   const int flags = read_only_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-  const int rc = sqlite3_open_v2(database_name_.c_str(), &db_, flags, nullptr);
+  const int rc = sqlite3_open_v2(database_name_.c_str(), &db_, flags, sqlite_disk());
   if (rc != SQLITE_OK) {
     fail_sqlite(db_ ? sqlite3_extended_errcode(db_) : rc, DataError::CannotOpen, what);
     close();
@@ -315,19 +317,38 @@ void DataControl::close() {
   rows_.clear();
   pending_.clear();
   pos_ = -1;
+  drop_connection();
+}
+
+void DataControl::drop_connection() {
   refreshed_ = false;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
 
+DataControl::Call::Call(DataControl& control) : control_(control) {
+  forget_disk_failure();
+  control.error_ = DataError::None;
+  control.error_text_.clear();
+  control.system_error_ = 0;
+}
+
+// SQLite may keep in its cache what a failed write left there, and go on from it without reading
+// the file: after a failure of the disk the next call opens the file again.
+DataControl::Call::~Call() {
+  const DataError e = control_.error_;
+  if (control_.system_error_ != 0 || e == DataError::DiskError || e == DataError::DiskFull ||
+      e == DataError::CannotOpen)
+    control_.drop_connection();
+}
+
 bool DataControl::Refresh() {
   save_pending();
+  const Call call(*this);
   columns_.clear();
   rows_.clear();
   pos_ = -1;
   refreshed_ = false;
-  error_ = DataError::None;
-  error_text_.clear();
   if (!open()) return false;
 
   // A bare name is a table or a view: all of its records.
@@ -519,6 +540,7 @@ bool DataControl::run_update(const std::string& table, const std::vector<std::st
 // A failure is reported through on_write_error, and the boxes show the record as it is stored.
 bool DataControl::save_pending() {
   if (pending_.empty()) return true;
+  const Call call(*this);
   std::vector<std::pair<int, std::string>> pending;
   pending.swap(pending_);
   const auto report = [this]() {
@@ -526,9 +548,19 @@ bool DataControl::save_pending() {
     if (on_write_error) on_write_error(error_text_);
     return false;
   };
-  if (absolute_position() < 0 || !db_) {
+  if (absolute_position() < 0) {
     fail(DataError::NoCurrentRecord, "nessun record corrente");
     return report();
+  }
+  // The connection closed after a failure of the disk opens again, on the file the record was
+  // read from only.
+  if (!db_) {
+    const std::uint64_t file = serial_;
+    if (!open()) return report();
+    if (serial_ != file) {
+      fail(DataError::FileReplaced, "scrittura non riuscita: " + replaced_text());
+      return report();
+    }
   }
 
   // One UPDATE per table behind the written fields (a record source over one table has one).
@@ -613,7 +645,7 @@ bool DataControl::update_record(const std::string& table, const std::string& key
                                 const SqlValue& key,
                                 const std::vector<std::pair<std::string, std::string>>& fields,
                                 std::uint64_t file) {
-  error_ = DataError::None;
+  const Call call(*this);
   if (!open()) return false;
   if (file != 0 && file != serial_) return fail(DataError::FileReplaced, replaced_text());
   TableInfo info;
@@ -657,7 +689,7 @@ bool DataControl::update_record(const std::string& table, const std::string& key
 }
 
 bool DataControl::has_fields(const std::string& source, const std::vector<std::string>& fields) {
-  error_ = DataError::None;
+  const Call call(*this);
   if (!open()) return false;
   Statement st(db_, "SELECT * FROM " + sql_name(source));
   if (!st.ok()) return fail_read(st.rc(), "origine dei dati non valida");
@@ -672,23 +704,24 @@ bool DataControl::has_fields(const std::string& source, const std::vector<std::s
 
 // The file is made by an open of our own that creates only a file not yet there: its error
 // number is the true cause when the folder refuses a new file (SQLite's own open would tell the
-// error of a read-only retry).
+// error of a read-only retry). A file of no bytes holds nothing: it is made the database as a
+// new one is. A failure removes what the creation made, every call run again when interrupted.
 bool DataControl::create_database(const std::string& script) {
-  error_ = DataError::None;
+  const Call call(*this);
   const std::string what = "impossibile creare " + database_name_;
-  const int fd = database_name_.empty()
-                     ? -1
-                     : disk_call(DiskCall::Create, [this] {
-                         return ::open(database_name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-                       });
-  if (fd < 0) {
-    const int err = database_name_.empty() ? ENOENT : errno;
-    if (err == EEXIST) return fail(DataError::FileExists, "il file esiste già: " + database_name_, err);
-    return fail_system(err, what);
+  if (database_name_.empty()) return fail_system(ENOENT, what + ": " + error_reason(ENOENT));
+  const int fd = disk_call(DiskCall::Create, [this] {
+    return ::open(database_name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  });
+  if (fd >= 0) {
+    ::close(fd);
+  } else if (const int err = errno; err != EEXIST) {
+    return fail_system(err, what + ": " + error_reason(err));
+  } else if (const FileState f = file_state(database_name_); !f.regular || f.size != 0) {
+    return fail(DataError::FileExists, "il file esiste già: " + database_name_, err);
   }
-  ::close(fd);
   close();
-  int rc = sqlite3_open_v2(database_name_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  int rc = sqlite3_open_v2(database_name_.c_str(), &db_, SQLITE_OPEN_READWRITE, sqlite_disk());
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(db_, 1);
     rc = sqlite3_exec(db_, ("BEGIN;" + script + ";COMMIT;").c_str(), nullptr, nullptr, nullptr);
@@ -696,7 +729,7 @@ bool DataControl::create_database(const std::string& script) {
   if (rc != SQLITE_OK) fail_sqlite(db_ ? sqlite3_extended_errcode(db_) : rc, DataError::WriteFailed, what);
   close();
   if (rc == SQLITE_OK) return true;
-  ::unlink(database_name_.c_str());
+  remove_created(database_name_);
   return false;
 }
 

@@ -19,17 +19,17 @@ namespace ks {
 // What went wrong in the last operation of the control. A failed call of SQLite or of the system
 // is told by its cause wherever it happens (a missing, damaged or read-only file, a disk that
 // fails or is full, a lock, a file replaced); the other kinds tell what the call asked for that
-// cannot be done.
+// cannot be done. When a system call failed, system_error() tells which error made the call fail.
 enum class DataError {
   None,
   Missing,          // no file under the control's name (or a folder of its path is missing)
-  Damaged,          // the file is not a database, or a damaged one
+  Damaged,          // SQLite found the file not a database, or a damaged one, and no system call
+                    // failed
   ReadOnly,         // the file, its folder or its disk may not be written, or the control opened
                     // the file for reading only
   DiskError,        // the disk failed a read or a write
   DiskFull,         // no room left on the disk for a write
-  CannotOpen,       // the file cannot be reached or opened for another cause, which
-                    // system_error() tells when the system told one
+  CannotOpen,       // the file cannot be reached or opened for another cause
   BadSource,        // the record source (or a table or field name) is not valid for the file
   NoCurrentRecord,  // the operation needs a current record and there is none
   InvalidArgument,  // an absolute position outside the records
@@ -71,6 +71,8 @@ using SqlValue = std::variant<std::int64_t, double, std::string>;
 // A save of a record read from the old file fails with FileReplaced rather than write into
 // another file's record of the same key. Only a file of another identity is a replaced one: when
 // the system cannot tell the file's identity (the stat fails), the call fails with that cause.
+// After a failure of the disk or of a system call the control closes its connection, so that the
+// next call reads the file afresh rather than what SQLite kept of it; the recordset stays.
 class DataControl {
  public:
   DataControl() = default;
@@ -155,15 +157,17 @@ class DataControl {
   bool has_fields(const std::string& source, const std::vector<std::string>& fields);
 
   // Creates the database file with the statements of `script`, in one transaction. Refuses
-  // (FileExists) when the file is already there; a failed creation leaves no file behind.
+  // (FileExists) when a file that holds anything is already there (a file of no bytes is made
+  // the database); a failed creation leaves neither the file nor a journal behind.
   bool create_database(const std::string& script);
 
   DataError error() const { return error_; }
-  // What went wrong, in a few words: what failed and its cause; SQLite's own message only for a
-  // failure of no cause above (a constraint, a statement the file cannot run).
+  // What went wrong, in a few words: what failed and its cause, a system call's in error_reason's
+  // words, else SQLite's message.
   const std::string& error_text() const { return error_text_; }
-  // The system's error number behind the last failure, when the system told one (a failed stat
-  // of the file, a file that could not be opened or created); 0 otherwise.
+  // The error number of the system call whose failure made the last call fail: the first that
+  // failed in it, the control's own or SQLite's (a stat of the file, an open, a read, a write, a
+  // flush); 0 when no system call failed.
   int system_error() const { return system_error_; }
 
   // Hears every failed save of a record of the recordset, whoever asked for it (an explicit
@@ -194,19 +198,36 @@ class DataControl {
     int error = 0;
     FileId id;
     bool regular = false, folder = false;
+    std::uint64_t size = 0;
+  };
+  // One call of the control that reads or writes the file: what the disk failed is forgotten as
+  // it starts, and a failure of the disk closes the connection as it ends.
+  class Call {
+   public:
+    explicit Call(DataControl& control);
+    ~Call();
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+   private:
+    DataControl& control_;
   };
 
   static FileState file_state(const std::string& name);
   bool open();
+  // Closes the connection and forgets the recordset; drop_connection keeps the recordset.
   void close();
+  void drop_connection();
   bool fail(DataError e, std::string text, int system_error = 0);
   // A failed SQLite call, rc its extended result code: a cause of the file or its disk (a lock
   // held by another connection, a read-only or damaged file, a failing or full disk, a file
   // moved away) is told as such, whatever `e` says.
   bool fail_sqlite(int rc, DataError e, const std::string& what);
+  bool fail_moved(const std::string& what);
   bool fail_read(int rc, const std::string& what);
-  // A failed system call on the file, err its error number.
-  bool fail_system(int err, const std::string& what);
+  // A failed system call, err its error number; `other` is the kind of a cause that has none of
+  // its own.
+  bool fail_system(int err, std::string text, DataError other = DataError::CannotOpen);
   std::string replaced_text() const;
   bool save_pending();
   void show_current();

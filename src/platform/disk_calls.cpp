@@ -51,4 +51,8 @@ std::string error_reason(int err) {
   }
 }
 
+std::string open_error_reason(int err) {
+  return err == ENOENT || err == ENOTDIR ? "file inesistente" : error_reason(err);
+}
+
 }  // namespace ks

@@ -53,4 +53,8 @@ auto disk_call(DiskCall call, Call run) -> decltype(run()) {
 // sul disco", ...; "errore di sistema n. N" only for an error no save or open should meet.
 std::string error_reason(int err);
 
+// Why a file that should be there cannot be reached: "file inesistente" when nothing is under its
+// name, else as error_reason says.
+std::string open_error_reason(int err);
+
 }  // namespace ks
