@@ -243,7 +243,7 @@ std::string read_text_file(const std::string& name, std::string& text) {
   const int fd = disk_call(DiskCall::Open, [&] {
     return ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   });
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? "file inesistente" : error_reason(errno);
+  if (fd < 0) return open_error_reason(errno);
   const Descriptor file(fd);
   struct stat st {};
   if (disk_call(DiskCall::Stat, [&] { return ::fstat(fd, &st); }) != 0) return error_reason(errno);
