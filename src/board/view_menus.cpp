@@ -104,16 +104,15 @@ void Main::Form_Unload(int& Cancel) {
   if (question == nullptr && generation_running)
     question = "Chiudere il programma? La generazione in corso verrà interrotta.";
   if (question != nullptr) {
-    const float asked_at = rt.Timer();
     const double asked_ms = rt.timeGetTime();
     if (rt.MsgBox(question, MsgButtons::OkCancel) != MsgAnswer::Ok) {
       // The work goes on; the time the question waited for the player is none of its own, so
       // neither the solve's time (shown, and stored with a library puzzle's rating) nor the
       // generators' times and limits count it.
       if (solve_running || generation_running) {
-        const double waited = seconds_between(asked_at, rt.Timer());
-        t0 = static_cast<float>(std::fmod(static_cast<double>(t0) + waited, 86400.0));
-        long_work_paused_ms += std::max(rt.timeGetTime() - asked_ms, 0.0);
+        const double waited_ms = std::max(rt.timeGetTime() - asked_ms, 0.0);
+        t0 = static_cast<float>(std::fmod(static_cast<double>(t0) + waited_ms / 1000.0, 86400.0));
+        long_work_paused_ms += waited_ms;
       }
       Cancel = 1;
       return;
