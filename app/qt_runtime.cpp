@@ -33,9 +33,10 @@ constexpr qint64 kYieldGapMs = 5;
 std::string local_path(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // Paints an image of a widget on a page of `device`, drawn at three times the screen resolution
-// so that it stays sharp on paper, as large as fits the page, centred at the top. False when the
-// device refused the page or the painting.
-bool paint_widget(QPaintDevice& device, QWidget& w) {
+// so that it stays sharp on paper, as large as fits the page, centred at the top; in shades of
+// grey when the player asked for a grey-scale print (Qt's PDF writer has no colour mode of its
+// own, so the image carries it). False when the device refused the page or the painting.
+bool paint_widget(QPaintDevice& device, QWidget& w, QPrinter::ColorMode mode) {
   constexpr int kSharpness = 3;
   QImage image(w.size() * kSharpness, QImage::Format_RGB32);
   image.setDevicePixelRatio(kSharpness);
@@ -43,6 +44,7 @@ bool paint_widget(QPaintDevice& device, QWidget& w) {
   QPainter ip(&image);
   w.render(&ip, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
   ip.end();
+  if (mode == QPrinter::GrayScale) image.convertTo(QImage::Format_Grayscale8);
 
   QPainter p;
   if (!p.begin(&device)) return false;
@@ -56,9 +58,9 @@ bool paint_widget(QPaintDevice& device, QWidget& w) {
 }
 
 // Prints an image of a widget into the PDF file `file`, on the page the printer was given (size,
-// orientation, margins, resolution). Qt's PDF engine neither tells a failed write into its file
-// nor flushes it: the PDF is made in memory and written as a puzzle file is saved, whole or not at
-// all, the old file of that name left as it was when the write fails.
+// orientation, margins, resolution) and in its colour mode. Qt's PDF engine neither tells a failed
+// write into its file nor flushes it: the PDF is made in memory and written as a puzzle file is
+// saved, whole or not at all, the old file of that name left as it was when the write fails.
 PrintResult print_to_file(const QPrinter& printer, QWidget& w, const QString& file) {
   PrintResult result{PrintOutcome::Failed, local_path(file), ""};
   QByteArray pdf;
@@ -71,7 +73,7 @@ PrintResult print_to_file(const QPrinter& printer, QWidget& w, const QString& fi
   writer.setCreator(printer.creator());
   writer.setTitle(printer.docName());
   // A page painted into memory fails only for want of memory.
-  if (!paint_widget(writer, w)) {
+  if (!paint_widget(writer, w, printer.colorMode())) {
     result.why = error_reason(ENOMEM);
     return result;
   }
@@ -251,7 +253,8 @@ PrintResult QtRuntime::PrintForm(Form& form) {
   // write that file with its PDF engine.
   if (!printer.outputFileName().isEmpty()) return print_to_file(printer, *w, printer.outputFileName());
   // A printer that took the page but could not finish the job says so in its state.
-  const bool printed = paint_widget(printer, *w) && printer.printerState() != QPrinter::Error &&
+  const bool printed = paint_widget(printer, *w, printer.colorMode()) &&
+                       printer.printerState() != QPrinter::Error &&
                        printer.printerState() != QPrinter::Aborted;
   return {.outcome = printed ? PrintOutcome::Printed : PrintOutcome::Failed};
 }
