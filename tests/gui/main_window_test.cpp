@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -19,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <memory>
@@ -37,6 +40,66 @@ using ks::gui_test::shot;
 
 namespace {
 Puzzle first_puzzle() { return ks::gui_test::puzzle("dt-1"); }
+
+// The data of a Flate stream. qUncompress wants the size of the data ahead of it; a guess that
+// is short only makes it grow its buffer.
+QByteArray inflate(const QByteArray& deflated) {
+  const quint32 guess = static_cast<quint32>(deflated.size()) * 4;
+  const char size[4] = {char(guess >> 24), char(guess >> 16), char(guess >> 8), char(guess)};
+  return qUncompress(QByteArray(size, 4) + deflated);
+}
+
+// One page printed to a PDF file, read back: its box in points, where its drawing starts (the
+// top-left corner of the printable area, in points from the page's bottom-left corner: the
+// page's first transformation) and the image drawn on it, which Qt stores as a JPEG (its jpeg
+// plugin comes with its own packages).
+struct PrintedPage {
+  QSizeF box;
+  QPointF origin;
+  QImage image;
+};
+PrintedPage read_page(const QByteArray& pdf) {
+  const QString text = QString::fromLatin1(pdf);
+  // The data of the first stream whose object ("<number> 0 obj <<dictionary>>") matches `object`.
+  const auto stream = [&](const QString& object) {
+    static const QRegularExpression header(QStringLiteral("\\d+ 0 obj\\s*<<[^<>]*>>\\s*stream\\r?\\n"));
+    for (auto it = header.globalMatch(text); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      if (!m.captured().contains(QRegularExpression(object))) continue;
+      const qsizetype start = m.capturedEnd();
+      const QByteArray data = pdf.mid(start, pdf.indexOf("endstream", start) - start);
+      return m.captured().contains(QStringLiteral("/FlateDecode")) ? inflate(data) : data;
+    }
+    return QByteArray();
+  };
+  const QString number = QStringLiteral("(-?[\\d.]+)");
+  PrintedPage page;
+  const auto box =
+      QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+%1\\s+%1").arg(number)).match(text);
+  page.box = QSizeF(box.captured(1).toDouble(), box.captured(2).toDouble());
+  const QString contents =
+      QRegularExpression(QStringLiteral("/Contents\\s+(\\d+)\\s+0\\s+R")).match(text).captured(1);
+  const auto first_cm = QRegularExpression(QStringLiteral("%1\\s+%1\\s+cm\\b").arg(number))
+                            .match(QString::fromLatin1(stream(QStringLiteral("^%1 0 obj").arg(contents))));
+  page.origin = QPointF(first_cm.captured(1).toDouble(), first_cm.captured(2).toDouble());
+  page.image = QImage::fromData(stream(QStringLiteral("/Subtype\\s*/Image")));
+  return page;
+}
+
+// The largest difference between the red, green and blue of one pixel: a few units at most in
+// a grey picture stored as a JPEG, far more where a colour shows.
+int most_colour(const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  int most = 0;
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x) {
+      const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+      most = std::max(most, std::max({r, g, b}) - std::min({r, g, b}));
+    }
+  }
+  return most;
+}
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -620,13 +683,15 @@ class MainWindowTest : public QObject {
   }
 
   // "stampa" answered in its print dialog: cancelled, nothing is said; a PDF file that can be
-  // written, the page is printed and nothing is said; a PDF file that cannot be written (a folder
-  // that does not exist, a disk that fails its flush, a full disk), the print fails and the
-  // player is told the file and why, no temporary file is left, and an older PDF of that name
-  // keeps its bytes.
+  // written, the page is printed as the dialog set it up (paper, orientation, margins, in colour
+  // or in grey) and nothing is said; a PDF file that cannot be written (a folder that does not
+  // exist, a disk that fails its flush, a full disk), the print fails and the player is told the
+  // file and why, no temporary file is left, and an older PDF of that name keeps its bytes.
   void aPrintIsToldOnlyWhenItFails() {
     const QString printed = shot("printed.pdf");
+    const QString grey = shot("printed_grey.pdf");
     QFile::remove(printed);
+    QFile::remove(grey);
     const QString nowhere = QDir::tempPath() + QStringLiteral("/ks-no-such-folder/printed.pdf");
     QVERIFY(!QFileInfo::exists(QFileInfo(nowhere).path()));
     QTemporaryDir folder;
@@ -644,6 +709,8 @@ class MainWindowTest : public QObject {
       QString file;  // "" to cancel the dialog
       int (*disk)(ks::DiskCall);
       QStringList told;
+      QPageLayout page = {};  // none: the dialog's own
+      QPrinter::ColorMode colour = QPrinter::Color;
     };
     const std::vector<Answer> answers = {
         {"cancelled", QString(), nullptr, {}},
@@ -652,12 +719,17 @@ class MainWindowTest : public QObject {
          [](ks::DiskCall c) { return c == ks::DiskCall::Flush ? EIO : 0; },
          failed(fresh, "errore di lettura o scrittura sul disco")},
         {"a file that can be written", printed, nullptr, {}},
+        {"a grey A5 landscape page with margins of its own", grey, nullptr, {},
+         QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(25, 12, 8, 20),
+                     QPageLayout::Millimeter),
+         QPrinter::GrayScale},
         {"over the older file on a full disk", printed,
          [](ks::DiskCall c) { return c == ks::DiskCall::Write ? ENOSPC : 0; }, failed(printed, "disco pieno")},
     };
     for (const Answer& a : answers) {
       const QByteArray before = bytes_of(a.file);
       QStringList told;
+      QPageLayout chosen;
       bool asked = false;
       QTimer player;
       QObject::connect(&player, &QTimer::timeout, [&] {
@@ -669,6 +741,9 @@ class MainWindowTest : public QObject {
             return;
           }
           d->printer()->setOutputFileName(a.file);
+          if (a.page.isValid()) d->printer()->setPageLayout(a.page);
+          d->printer()->setColorMode(a.colour);
+          chosen = a.page.isValid() ? a.page : d->printer()->pageLayout();
           d->done(QDialog::Accepted);
         } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
           told << box->text();
@@ -685,6 +760,19 @@ class MainWindowTest : public QObject {
       if (!a.told.isEmpty()) {
         QVERIFY2(bytes_of(a.file) == before, a.what);
         QVERIFY2(QFileInfo(a.file).dir().entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty(), a.what);
+      } else if (!a.file.isEmpty()) {
+        // The page as chosen, and the window's colours (its colour palette at least) or only greys.
+        const PrintedPage page = read_page(bytes_of(a.file));
+        const QRectF paper = chosen.fullRect(QPageLayout::Point);
+        const QRectF printable = chosen.paintRect(QPageLayout::Point);
+        QCOMPARE(page.box, paper.size());
+        const QPointF corner(printable.left(), paper.height() - printable.top());
+        QVERIFY2((page.origin - corner).manhattanLength() < 0.5, a.what);
+        QVERIFY2(!page.image.isNull(), a.what);
+        if (a.colour == QPrinter::GrayScale)
+          QVERIFY2(most_colour(page.image) <= 8, a.what);
+        else
+          QVERIFY2(most_colour(page.image) >= 100, a.what);
       }
     }
     QVERIFY(QFileInfo(printed).size() > 1000);
