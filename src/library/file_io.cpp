@@ -49,21 +49,6 @@ int close_written(int fd) {
 // The errors by which a folder's permissions refuse a new file or a rename.
 bool refused_by_permissions(int err) { return err == EACCES || err == EPERM; }
 
-// A file descriptor, closed when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // Reads a regular file from its start, through short reads, until its end or until it has given
 // one byte more than `limit` (which tells a file larger than that). `expected` is the size fstat
 // gave, to read most files into one buffer. False, errno telling why, when a read fails.
@@ -147,42 +132,6 @@ std::string link_target(std::string name, int& err) {
   }
   err = ELOOP;
   return name;
-}
-
-// The name of the k-th temporary file beside the file `base`: `base` and ".ksK.tmp", `base` cut
-// short (before a UTF-8 character, never inside one) so that the whole fits in `name_max` bytes,
-// the longest name the folder takes. A file of the longest name can so be saved too; O_EXCL
-// keeps the temporary files of names cut to the same start apart.
-std::string temp_name(std::string_view base, int k, size_t name_max) {
-  const std::string suffix = ".ks" + std::to_string(k) + ".tmp";
-  if (base.size() + suffix.size() > name_max) {
-    size_t keep = name_max > suffix.size() ? name_max - suffix.size() : 0;
-    while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
-    base = base.substr(0, keep);
-  }
-  return std::string(base) + suffix;
-}
-
-// Makes a new file of our own beside the file `base` and names it in `temp`: O_EXCL opens only a
-// file that does not exist yet, so no file of the user's is ever taken for it. FAT and exFAT
-// disks say they take names of 1,530 bytes but take 255 characters: a name they refuse as too
-// long gives way to a short one of the program's own. -1, errno telling why, when none can be
-// made.
-int create_temp(int dir, const std::string& base, std::string& temp) {
-  const long name_max = ::fpathconf(dir, _PC_NAME_MAX);
-  const size_t longest = name_max > 0 ? static_cast<size_t>(name_max) : NAME_MAX;
-  for (const std::string_view start : {std::string_view(base), std::string_view()}) {
-    for (int k = 0; k < 100; ++k) {
-      temp = temp_name(start, k, longest);
-      const int fd = disk_call(DiskCall::Create, [&] {
-        return ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-      });
-      if (fd >= 0) return fd;
-      if (errno != EEXIST) break;
-    }
-    if (errno != ENAMETOOLONG) return -1;
-  }
-  return -1;
 }
 
 // Writes `bytes` over an existing file in place, for a folder whose permissions refuse a new
@@ -327,14 +276,8 @@ std::string write_file(const std::string& name, std::string_view bytes) {
   // save was made that may not survive. A file system that cannot flush a folder (EINVAL, or
   // EROFS for one that never writes it) saves anyway, as does a folder the user may not open
   // to flush (a folder without read permission).
-  const Descriptor opened(disk_call(DiskCall::Open, [&] {
-    return ::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  }));
-  if (opened.get() < 0) return refused_by_permissions(errno) ? "" : error_reason(errno);
-  if (disk_call(DiskCall::Flush, [&] { return ::fsync(opened.get()); }) != 0 && errno != EINVAL &&
-      errno != EROFS)
-    return error_reason(errno);
-  return "";
+  const int flushed = flush_folder(dir.get());
+  return flushed == 0 ? "" : error_reason(flushed);
 }
 
 std::string write_text_file(const std::string& name, const std::vector<std::string>& lines) {

@@ -2,6 +2,8 @@
 // that retries an interrupted call and lets a test play a disk that fails any of them.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <string>
 
@@ -47,6 +49,39 @@ auto disk_call(DiskCall call, Call run) -> decltype(run()) {
     if (r != -1 || errno != EINTR) return r;
   }
 }
+
+// Shown what each stat of a file by its name found, before the program reads it; a test may
+// change it (the number of a new file, as a disk that gave the new file a freed number would show
+// it). Null in the program.
+extern void (*stat_seen)(struct stat& st);
+
+// Looks a file up by its name (following links) through disk_call: 0, or the error number.
+int stat_name(const std::string& name, struct stat& st);
+
+// A file descriptor, closed when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor();
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Makes a new file of our own beside the file `base` of the folder `dir` (a descriptor) and
+// names it in `temp`: `base` and ".ksK.tmp", O_EXCL so that no file of the user's is ever taken
+// for it. Returns its descriptor, opened for writing; -1, errno telling why, when none can be
+// made.
+int create_temp(int dir, const std::string& base, std::string& temp);
+
+// Flushes the folder `dir` (a descriptor), so that the names made or changed in it survive a
+// power cut: 0, or the error number. A folder the user may not open to flush (no read
+// permission) and a file system that cannot flush a folder (EINVAL, or EROFS for one that never
+// writes it) count as flushed.
+int flush_folder(int dir);
 
 // Why a file could not be read or written, in the player's words, from the system's error
 // number: "permesso negato", "disco pieno", "cartella inesistente", "errore di lettura o scrittura
