@@ -306,7 +306,7 @@ TEST_F(DataControlTest, ALockOfAnotherConnectionIsBusyOnEveryPathUntilReleased) 
 
 // A file replaced on disk (another file renamed over it) is read anew: the control opens the
 // file under its name. A save of a record read from the old file, and a write by key meant for
-// it, write nothing into the new one.
+// it, write nothing into the new one. A file removed is told missing, not replaced.
 TEST_F(DataControlTest, AFileReplacedOnDiskIsReadAnewAndTheOldRecordsAreNotWrittenIntoIt) {
   d.set_record_source("t");
   ASSERT_TRUE(d.Refresh());
@@ -338,6 +338,14 @@ TEST_F(DataControlTest, AFileReplacedOnDiskIsReadAnewAndTheOldRecordsAreNotWritt
   EXPECT_NE(d.file_serial(), old_file);
   EXPECT_EQ(d.record_count(), 2);
   EXPECT_EQ(box_s.text(), "nuovo uno");
+
+  // The new file removed in turn while it is open: a save finds no file, and says so.
+  ASSERT_TRUE(d.write(box_s, "perso"));
+  fs::remove(file);
+  reported.clear();
+  EXPECT_FALSE(d.Update());
+  EXPECT_EQ(d.error(), DataError::Missing);
+  EXPECT_EQ(reported, std::vector<std::string>{"scrittura non riuscita: file inesistente"});
 }
 
 TEST_F(DataControlTest, FieldCheckTellsAMissingSourceOrField) {

@@ -4,6 +4,7 @@
 // chooser's.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -63,6 +64,15 @@ Fault failing(DiskCall kind, int err, int from = 0, int to = std::numeric_limits
   };
 }
 
+// The opens of files, in turn, fail with the errors given (0 lets one run); the later ones run.
+Fault opens_failing(std::vector<int> errors) {
+  return [errors = std::move(errors), n = size_t{0}](DiskCall call) mutable {
+    if (call != DiskCall::Open) return 0;
+    const size_t k = n++;
+    return k < errors.size() ? errors[k] : 0;
+  };
+}
+
 // Every call is interrupted once, and runs when called again.
 Fault interrupting() {
   return [odd = false](DiskCall) mutable {
@@ -111,6 +121,16 @@ class LibraryTest : public test::LibraryFileTest {
   // What the player is told when another program holds the library locked, with what it means.
   std::string in_use(const std::string& consequence) const {
     return "libreria in uso da un altro programma: " + consequence + " (" + file + ")";
+  }
+
+  // The files of the library's folder whose names start with the library's: the library, its
+  // journal, and anything made beside it.
+  std::set<std::string> folder_files() const {
+    const std::string name = fs::path(file).filename().string();
+    std::set<std::string> found;
+    for (const auto& e : fs::directory_iterator(fs::path(file).parent_path()))
+      if (e.path().filename().string().starts_with(name)) found.insert(e.path().filename().string());
+    return found;
   }
 
   Frmlivello& c = m.frmlivello;
@@ -659,12 +679,14 @@ TEST_F(LibraryTest, MissingLibraryIsCreatedEmpty) {
 }
 
 // Every failure of the library is told by its cause in the program's words, with what it means
-// for the command that met it and the file's name: the cause is the first system call that failed
-// in the command, told in the words of a failed save of a puzzle file, and SQLite's own words
-// never reach the player. The file stays as it was, and after a failure of the disk the next
-// command reads it afresh. Only a file really replaced is told as replaced, only a damaged file
-// that no failed call explains as damaged. A creation that fails leaves nothing behind; an
-// interrupted call runs again.
+// for the command that met it and the file's name: the cause is the system call whose failure
+// SQLite returned (not one it recovered from), told in the words of a failed save of a puzzle
+// file, and SQLite's own words never reach the player. The file stays as it was, and after a
+// failure whose cause is the file or its disk the next command reads it afresh, so that a
+// refusal goes with its cause. Only a file really replaced is told as replaced, even one that
+// has the old file's number; only a damaged file that no failed call explains as damaged. A
+// creation that fails leaves only what was there before; one that another program finishes
+// first leaves that program's library; an interrupted call runs again.
 TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
   const auto rewrite = [this](std::string content) {
     return [this, content] {
@@ -709,10 +731,54 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
   const std::string not_read = ": impossibile leggere gli schemi (" + file + ")";
   const std::string disk_error = "errore di lettura o scrittura sul disco";
   const std::string created = "la libreria è vuota: creato il nuovo file " + file;
+  const std::string not_created = ": impossibile creare la libreria (" + file + ")";
+  // A journal left by a write that stopped short in another program.
+  const auto leftover_journal = [this] {
+    std::ofstream(file + "-journal", std::ios::binary) << std::string(512, '\xd9');
+  };
+  const auto damaged_with_journal = [&] {
+    rewrite("schemikenvari: file di testo, non un database\n")();
+    leftover_journal();
+    reopen();
+  };
+  // A connection opened while the file refused writing: SQLite opened it for reading only.
+  const auto read_while_refusing = [&] {
+    reopen();
+    const PlayedDisk disk(failing(DiskCall::Open, EACCES, 0, 1));
+    level();
+  };
+  // The library removed (a command tells it missing), and another one put under its name, whose
+  // number the disk shows as the removed file's, as a disk that reuses a freed number would.
+  static struct stat removed {};
+  const auto replaced_by_same_number = [&] {
+    ASSERT_EQ(::stat(file.c_str(), &removed), 0);
+    fs::remove(file);
+    level();
+    ASSERT_EQ(test::make_library_file(file, library_rows()), "");
+    stat_seen = [](struct stat& st) {
+      st.st_dev = removed.st_dev;
+      st.st_ino = removed.st_ino;
+    };
+  };
+  // Another program makes the library while this one is making it: at this one's first write,
+  // the other makes its library, of one record.
+  const Fault another_creation = [this, done = false](DiskCall call) mutable {
+    if (call == DiskCall::Write && !done) {
+      done = true;
+      EXPECT_EQ(test::make_library_file(file, "INSERT INTO schema (progressivo) VALUES (1);"), "");
+    }
+    return 0;
+  };
+  enum class Then {
+    Nothing,
+    Stores,  // the next rating is stored
+    Reads,   // the next listing of level 5 reads its puzzle
+  };
   enum class After {
-    Untouched,  // the file and no journal, as before the command
+    Untouched,  // the file as before the command, no journal but one that was there, nothing new
     Stored,     // record 4 holds the rating
     Created,    // a library without records
+    Others,     // the library of the other program that made it
   };
   struct Case {
     const char* what;
@@ -721,22 +787,22 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     std::function<void()> command;
     std::vector<std::string> told;
     After after = After::Untouched;
-    bool then_stores = false;  // the next rating, on a disk that works, is stored
+    Then then = Then::Nothing;  // what the next command does on a disk that works
   };
   const std::vector<Case> cases = {
       {"a library the player may not write", [this] { m.Data1.set_read_only(true); }, {}, store,
-       {"libreria protetta da scrittura" + not_stored}, After::Untouched, true},
+       {"libreria protetta da scrittura" + not_stored}, After::Untouched, Then::Stores},
       {"a disk that fails a write", {}, failing(DiskCall::Write, EIO), store, {disk_error + not_stored},
-       After::Untouched, true},
+       After::Untouched, Then::Stores},
       {"a full disk", {}, failing(DiskCall::Write, ENOSPC), reduction,
        {" problema contiguita ", "disco pieno: la modifica non è stata registrata (" + file + ")"},
-       After::Untouched, true},
+       After::Untouched, Then::Stores},
       {"a full disk that refuses the journal", {}, failing(DiskCall::Create, ENOSPC), store,
-       {"disco pieno" + not_stored}, After::Untouched, true},
+       {"disco pieno" + not_stored}, After::Untouched, Then::Stores},
       {"a file size limit", {}, failing(DiskCall::Write, EFBIG), store,
        {"file oltre la dimensione consentita" + not_stored}},
       {"one read that fails", {}, failing(DiskCall::Read, EIO, 0, 1), level, {disk_error + not_read},
-       After::Untouched, true},
+       After::Untouched, Then::Stores},
       {"a write refused", {}, failing(DiskCall::Write, EACCES), store, {"permesso negato" + not_stored}},
       {"a journal on a read-only disk", {}, failing(DiskCall::Create, EROFS), store,
        {"disco di sola lettura" + not_stored}},
@@ -745,23 +811,59 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
       {"SQLite's stat of a network file gone stale", {}, failing(DiskCall::Stat, ESTALE, 1), store,
        {"file di rete non più valido" + not_stored}},
       {"an open that fails on the disk", reopen, failing(DiskCall::Open, EIO, 0, 1), store,
-       {disk_error + not_stored}, After::Untouched, true},
+       {disk_error + not_stored}, After::Untouched, Then::Stores},
       {"a flush that fails and loses the bytes written", {}, losing_flush, store,
-       {disk_error + not_stored}, After::Untouched, true},
+       {disk_error + not_stored}, After::Untouched, Then::Stores},
       {"every call interrupted once", {}, interrupting(), store, {}, After::Stored},
       {"a damaged file", rewrite("schemikenvari: file di testo, non un database\n"), {}, level,
        {"libreria danneggiata" + not_read}},
       {"an empty file listed", rewrite(""), {}, level, {"il file non è una libreria di schemi" + not_read}},
       {"an empty file opened", rewrite(""), {}, open, {created}, After::Created},
       {"a stat that fails on the disk", {}, failing(DiskCall::Stat, EIO), store, {disk_error + not_stored},
-       After::Untouched, true},
+       After::Untouched, Then::Stores},
       {"a folder the player may not search", {}, failing(DiskCall::Stat, EACCES), open,
-       {"permesso negato" + not_read}, After::Untouched, true},
+       {"permesso negato" + not_read}, After::Untouched, Then::Stores},
       {"a file that is gone", [this] { fs::remove(file); }, {}, load, {"libreria non trovata" + not_read}},
       {"a creation on a failing disk", [this] { fs::remove(file); }, failing_writes, open,
        {disk_error + ": impossibile creare la libreria (" + file + ")"}},
       {"a creation with every call interrupted once", [this] { fs::remove(file); }, interrupting(), open,
        {created}, After::Created},
+      {"an empty file opened, every call interrupted once", rewrite(""), interrupting(), open, {created},
+       After::Created},
+      {"a look at the file that fails before the creation", [this] { fs::remove(file); },
+       failing(DiskCall::Stat, EIO, 1, 2), open, {disk_error + not_created}},
+      {"a creation that fails over a file of no bytes", rewrite(""), failing_writes, open,
+       {disk_error + not_created}},
+      {"a creation that another program finishes first", [this] { fs::remove(file); }, another_creation,
+       open, {}, After::Others},
+      {"a creation over a file of no bytes that another program finishes first", rewrite(""),
+       another_creation, open, {}, After::Others},
+      {"a library that refuses writing and takes it again", reopen, failing(DiskCall::Open, EACCES, 0, 1),
+       store, {"libreria protetta da scrittura" + not_stored}, After::Untouched, Then::Stores},
+      {"a library read while it refused writing", read_while_refusing, {}, store, {}, After::Stored},
+      {"an open that fails, then its retry for reading", reopen, opens_failing({EIO, EACCES}), store,
+       {disk_error + not_stored}, After::Untouched, Then::Stores},
+      {"a damaged file with a journal that cannot be looked into", damaged_with_journal,
+       failing(DiskCall::Open, EACCES, 1, 2), level, {"libreria danneggiata" + not_read}},
+      {"a damaged file with a journal that cannot be looked into nor opened to be played back",
+       damaged_with_journal,
+       opens_failing({0, EACCES, EIO}),
+       level, {disk_error + not_read}},
+      {"a journal left in a library read while it refused writing",
+       [&] {
+         leftover_journal();
+         reopen();
+       },
+       failing(DiskCall::Open, EACCES, 0, 1), level, {"libreria protetta da scrittura" + not_read},
+       After::Untouched, Then::Reads},
+      {"a read-only library with a journal that cannot be looked into",
+       [&] {
+         leftover_journal();
+         m.Data1.set_read_only(true);
+       },
+       failing(DiskCall::Open, EIO, 1, 2), level, {"libreria protetta da scrittura" + not_read}},
+      {"a library removed and another under its name with its number", replaced_by_same_number, {}, store,
+       {"il file della libreria è stato sostituito" + not_stored}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -777,30 +879,45 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     if (k.prepare) k.prepare();
     const bool existed = fs::exists(file);
     before = file_bytes();
+    const std::set<std::string> files = folder_files();
     messages.clear();
     {
       const PlayedDisk disk(k.disk);
       k.command();
     }
+    stat_seen = nullptr;
     EXPECT_EQ(messages, k.told);
     m.Data1.set_read_only(false);
+    const auto records = [this] {
+      return test::stored_field(file, "SELECT count(*) AS n FROM schemi WHERE ? = 0", 0, "n");
+    };
     switch (k.after) {
-      case After::Untouched:
+      case After::Untouched: {
         EXPECT_EQ(fs::exists(file), existed);
         EXPECT_TRUE(file_bytes() == before);
-        EXPECT_FALSE(fs::exists(file + "-journal"));
+        const std::set<std::string> now = folder_files();
+        EXPECT_TRUE(std::includes(files.begin(), files.end(), now.begin(), now.end()));
         break;
+      }
       case After::Stored: EXPECT_EQ(stored(4, "livello"), "6"); break;
-      case After::Created:
-        EXPECT_EQ(test::stored_field(file, "SELECT count(*) AS n FROM schemi WHERE ? = 0", 0, "n"), "0");
+      case After::Created: EXPECT_EQ(records(), "0"); break;
+      case After::Others:
+        EXPECT_EQ(records(), "1");
+        EXPECT_EQ(folder_files(), std::set<std::string>{fs::path(file).filename().string()});
+        EXPECT_EQ(test::stored_field(file, "SELECT integrity_check AS ok FROM pragma_integrity_check WHERE ? = 0",
+                                     0, "ok"),
+                  "ok");
         break;
     }
-    if (k.then_stores) {
-      messages.clear();
+    messages.clear();
+    if (k.then == Then::Stores) {
       store();
-      EXPECT_TRUE(messages.empty()) << messages.front();
       EXPECT_EQ(stored(4, "livello"), "6");
+    } else if (k.then == Then::Reads) {
+      level();
+      EXPECT_EQ(c.numerototale.text(), "1");
     }
+    EXPECT_TRUE(messages.empty()) << messages.front();
   }
 }
 

@@ -2,15 +2,16 @@
 // level chooser, loading the chosen puzzle onto the board, and writing a record by its number.
 #include "library/library.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "board/main.h"
 #include "library/file_io.h"
 #include "library/level_chooser.h"
+#include "platform/disk_calls.h"
 #include "platform/text.h"
 
 namespace ks {
@@ -144,19 +145,25 @@ void Main::build_library_controls() {
 
 // A library file of no bytes holds nothing (a creation that stopped short may have left it): it
 // is made anew as a missing one is.
+// A library that another program made first, while this one was making it too, is read as any
+// library is. A look at the file that fails is told by its own cause.
 bool Main::library_ready() {
   Data1.set_database_name(database);
-  std::error_code ec;
-  const bool missing = !std::filesystem::exists(database, ec) && !ec;
-  const bool empty = !missing && std::filesystem::is_regular_file(database, ec) &&
-                     std::filesystem::file_size(database, ec) == 0 && !ec;
-  if (missing || empty) {
-    if (!Data1.create_database(kLibraryScript)) {
+  struct stat st {};
+  const int err = stat_name(database, st);
+  if (err != 0 && err != ENOENT) {
+    rt.MsgBox(told(error_reason(err), "impossibile leggere gli schemi", Data1), MsgButtons::Ok);
+    return false;
+  }
+  if (err == ENOENT || (S_ISREG(st.st_mode) && st.st_size == 0)) {
+    if (Data1.create_database(kLibraryScript)) {
+      rt.MsgBox("la libreria è vuota: creato il nuovo file " + database, MsgButtons::Ok);
+      return false;
+    }
+    if (Data1.error() != DataError::FileExists) {
       rt.MsgBox(create_error(Data1), MsgButtons::Ok);
       return false;
     }
-    rt.MsgBox("la libreria è vuota: creato il nuovo file " + database, MsgButtons::Ok);
-    return false;
   }
   if (!Data1.has_fields("schema", library_fields()) || !Data1.has_fields("schemi", library_fields())) {
     rt.MsgBox(library_read_error(Data1), MsgButtons::Ok);

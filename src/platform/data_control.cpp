@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -164,15 +166,37 @@ DataError system_cause(int err, DataError other) {
   }
 }
 
-// What a failed creation made goes: the file and SQLite's journal beside it.
-void remove_created(const std::string& file) {
-  for (const std::string& name : {file, file + "-journal"})
-    disk_call(DiskCall::Unlink, [&name] { return ::unlink(name.c_str()); });
+// Puts the new file `temp` of the folder `dir` under the name `base` where no file is: 0, EEXIST
+// when a file is there, or the error number. A disk without the rename that replaces nothing
+// takes a second name, which the system refuses where a file is, and the first one goes; one
+// without either (a share that has no links) is renamed when nothing is under the name just
+// before.
+int put_new(int dir, const std::string& temp, const std::string& base) {
+  const auto unsupported = [](int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP; };
+  if (disk_call(DiskCall::Rename, [&] {
+        return ::renameat2(dir, temp.c_str(), dir, base.c_str(), RENAME_NOREPLACE);
+      }) == 0)
+    return 0;
+  if (!unsupported(errno)) return errno;
+  if (disk_call(DiskCall::Rename, [&] { return ::linkat(dir, temp.c_str(), dir, base.c_str(), 0); }) == 0) {
+    disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir, temp.c_str(), 0); });
+    return 0;
+  }
+  if (!unsupported(errno) && errno != EPERM) return errno;
+  struct stat st {};
+  if (disk_call(DiskCall::Stat, [&] { return ::fstatat(dir, base.c_str(), &st, 0); }) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return disk_call(DiskCall::Rename, [&] { return ::renameat(dir, temp.c_str(), dir, base.c_str()); }) == 0
+             ? 0
+             : errno;
 }
 
 }  // namespace
 
-DataControl::~DataControl() { close(); }
+DataControl::~DataControl() {
+  close();
+  if (held_) sqlite3_close_v2(held_);
+}
 
 void DataControl::set_database_name(std::string file) {
   if (file == database_name_) return;
@@ -193,16 +217,16 @@ void DataControl::set_busy_timeout(int ms) {
   if (db_) sqlite3_busy_timeout(db_, ms);
 }
 
+DataControl::FileId DataControl::id_of(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 DataControl::FileState DataControl::file_state(const std::string& name) {
   FileState f;
   struct stat st {};
-  errno = 0;
-  if (name.empty()) {
-    f.error = ENOENT;
-  } else if (disk_call(DiskCall::Stat, [&] { return ::stat(name.c_str(), &st); }) != 0) {
-    f.error = errno != 0 ? errno : EIO;
-  } else {
-    f.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  f.error = stat_name(name, st);
+  if (f.error == 0) {
+    f.id = id_of(st);
     f.regular = S_ISREG(st.st_mode);
     f.folder = S_ISDIR(st.st_mode);
     f.size = static_cast<std::uint64_t>(st.st_size);
@@ -238,7 +262,7 @@ bool DataControl::fail(DataError e, std::string text, int system_error) {
 // SQLite's code says of the file. A failure of no such cause (a constraint, a statement the file
 // cannot run) is `e`, with SQLite's message.
 bool DataControl::fail_sqlite(int rc, DataError e, const std::string& what) {
-  const int err = disk_failure();
+  const int err = disk_failure(rc);
   // The connection's message belongs to rc only while rc is its last code (a statement already
   // finalized may have left another one).
   const std::string sqlite_text =
@@ -284,10 +308,10 @@ bool DataControl::fail_system(int err, std::string text, DataError other) {
 // Opens the file under the control's name, and opens it again when the file there is no longer
 // the one open (replaced or moved on disk): SQLite would go on reading the old one. Values
 // pending for a record of the old file go with it: no record of the new file is theirs.
-// The identity is read before the file is opened: a file that takes its place in between makes
-// the next call open it again, never a connection to one file taken for another. A file whose
-// identity the system cannot tell (its stat fails) is not taken for another one: the call fails
-// with that cause and the connection stays, for when the file can be reached again.
+// An open connection holds its file, so a file under the name with the number of the open one is
+// that file. A connection opened anew is compared by the file it opened (not by what the name
+// showed before) with the file the control holds. A file whose identity the system cannot tell
+// (its stat fails) is not taken for another one: the call fails with that cause.
 bool DataControl::open() {
   const FileState f = file_state(database_name_);
   const std::string what = "impossibile aprire " + database_name_;
@@ -300,16 +324,51 @@ bool DataControl::open() {
   const int rc = sqlite3_open_v2(database_name_.c_str(), &db_, flags, sqlite_disk());
   if (rc != SQLITE_OK) {
     fail_sqlite(db_ ? sqlite3_extended_errcode(db_) : rc, DataError::CannotOpen, what);
-    close();
+    drop_connection();
     return false;
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, busy_timeout_ms_);
-  if (f.id != opened_) {
-    opened_ = f.id;
-    ++serial_;
+  FileId id;
+  if (!opened_file(db_, id) || !hold_file(id)) {
+    drop_connection();
+    return false;
   }
   return true;
+}
+
+bool DataControl::opened_file(sqlite3* db, FileId& id) {
+  struct stat st {};
+  if (const int err = database_file_state(db, st); err != 0)
+    return fail_system(err, "impossibile aprire " + database_name_ + ": " + error_reason(err));
+  id = id_of(st);
+  return true;
+}
+
+bool DataControl::hold_file(const FileId& id) {
+  if (held_ && id == opened_) return true;
+  sqlite3* held = nullptr;
+  const int rc = sqlite3_open_v2(database_name_.c_str(), &held, SQLITE_OPEN_READONLY, sqlite_disk());
+  FileId held_id;
+  const bool opened = rc == SQLITE_OK ? opened_file(held, held_id)
+                                      : fail_sqlite(held ? sqlite3_extended_errcode(held) : rc,
+                                                    DataError::CannotOpen,
+                                                    "impossibile aprire " + database_name_);
+  // The name may have taken another file between the two opens.
+  if (!opened || held_id != id) {
+    sqlite3_close_v2(held);
+    return opened ? fail(DataError::FileReplaced, "impossibile aprire " + database_name_ + ": " + replaced_text())
+                  : false;
+  }
+  if (held_) sqlite3_close_v2(held_);
+  held_ = held;
+  opened_ = id;
+  ++serial_;
+  return true;
+}
+
+void DataControl::forget_read_only_fallback() {
+  if (db_ && !read_only_ && sqlite3_db_readonly(db_, "main") == 1) drop_connection();
 }
 
 void DataControl::close() {
@@ -334,12 +393,20 @@ DataControl::Call::Call(DataControl& control) : control_(control) {
 }
 
 // SQLite may keep in its cache what a failed write left there, and go on from it without reading
-// the file: after a failure of the disk the next call opens the file again.
+// the file, and a connection opened for reading only stays so: after a failure whose cause is the
+// file, its folder or its disk the next call opens the file again.
 DataControl::Call::~Call() {
-  const DataError e = control_.error_;
-  if (control_.system_error_ != 0 || e == DataError::DiskError || e == DataError::DiskFull ||
-      e == DataError::CannotOpen)
-    control_.drop_connection();
+  switch (control_.error_) {
+    case DataError::Missing:
+    case DataError::Damaged:
+    case DataError::ReadOnly:
+    case DataError::DiskError:
+    case DataError::DiskFull:
+    case DataError::CannotOpen:
+    case DataError::FileReplaced: control_.drop_connection(); break;
+    default:
+      if (control_.system_error_ != 0) control_.drop_connection();
+  }
 }
 
 bool DataControl::Refresh() {
@@ -552,8 +619,9 @@ bool DataControl::save_pending() {
     fail(DataError::NoCurrentRecord, "nessun record corrente");
     return report();
   }
-  // The connection closed after a failure of the disk opens again, on the file the record was
+  // The connection closed after a failure of the file opens again, on the file the record was
   // read from only.
+  forget_read_only_fallback();
   if (!db_) {
     const std::uint64_t file = serial_;
     if (!open()) return report();
@@ -646,6 +714,7 @@ bool DataControl::update_record(const std::string& table, const std::string& key
                                 const std::vector<std::pair<std::string, std::string>>& fields,
                                 std::uint64_t file) {
   const Call call(*this);
+  forget_read_only_fallback();
   if (!open()) return false;
   if (file != 0 && file != serial_) return fail(DataError::FileReplaced, replaced_text());
   TableInfo info;
@@ -702,35 +771,107 @@ bool DataControl::has_fields(const std::string& source, const std::vector<std::s
   return true;
 }
 
-// The file is made by an open of our own that creates only a file not yet there: its error
-// number is the true cause when the folder refuses a new file (SQLite's own open would tell the
-// error of a read-only retry). A file of no bytes holds nothing: it is made the database as a
-// new one is. A failure removes what the creation made, every call run again when interrupted.
+// The database is made whole in a new file of our own beside the name (create_temp) and only then
+// put under the name, by a rename that replaces nothing: two programs that make the library at
+// once never write into one file, and the one that comes second finds the other's library there.
+// A file of no bytes under the name (a creation that stopped short may have left it) is replaced
+// (put_over_empty). A failure removes only the new file and its journal, every call run again
+// when interrupted.
 bool DataControl::create_database(const std::string& script) {
   const Call call(*this);
   const std::string what = "impossibile creare " + database_name_;
-  if (database_name_.empty()) return fail_system(ENOENT, what + ": " + error_reason(ENOENT));
-  const int fd = disk_call(DiskCall::Create, [this] {
-    return ::open(database_name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  });
-  if (fd >= 0) {
-    ::close(fd);
-  } else if (const int err = errno; err != EEXIST) {
-    return fail_system(err, what + ": " + error_reason(err));
-  } else if (const FileState f = file_state(database_name_); !f.regular || f.size != 0) {
-    return fail(DataError::FileExists, "il file esiste già: " + database_name_, err);
-  }
+  const auto failed = [&](int err) { return fail_system(err, what + ": " + error_reason(err)); };
+  const FileState before = file_state(database_name_);
+  if (before.error != 0 && before.error != ENOENT) return failed(before.error);
+  const bool over_empty = before.error == 0;
+  if (over_empty && !(before.regular && before.size == 0))
+    return fail(DataError::FileExists, "il file esiste già: " + database_name_);
   close();
-  int rc = sqlite3_open_v2(database_name_.c_str(), &db_, SQLITE_OPEN_READWRITE, sqlite_disk());
+
+  const std::filesystem::path path(database_name_);
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  const std::string base = path.filename().string();
+  if (base.empty()) return failed(EISDIR);
+  const Descriptor dir(disk_call(DiskCall::Open, [&] {
+    return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }));
+  if (dir.get() < 0) return failed(errno);
+  std::string temp;
+  if (const Descriptor made(create_temp(dir.get(), base, temp)); made.get() < 0) return failed(errno);
+  const auto remove_temp = [&] {
+    for (const std::string& name : {temp, temp + "-journal"})
+      disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir.get(), name.c_str(), 0); });
+  };
+
+  int rc = sqlite3_open_v2((folder / temp).c_str(), &db_, SQLITE_OPEN_READWRITE, sqlite_disk());
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(db_, 1);
     rc = sqlite3_exec(db_, ("BEGIN;" + script + ";COMMIT;").c_str(), nullptr, nullptr, nullptr);
   }
   if (rc != SQLITE_OK) fail_sqlite(db_ ? sqlite3_extended_errcode(db_) : rc, DataError::WriteFailed, what);
-  close();
-  if (rc == SQLITE_OK) return true;
-  remove_created(database_name_);
-  return false;
+  drop_connection();
+  if (rc != SQLITE_OK) {
+    remove_temp();
+    return false;
+  }
+
+  bool put = false;
+  if (over_empty) {
+    put = put_over_empty(dir.get(), temp, base, before.id);
+  } else if (const int err = put_new(dir.get(), temp, base); err == 0) {
+    put = true;
+  } else if (err == EEXIST) {
+    fail(DataError::FileExists, "il file esiste già: " + database_name_);
+  } else {
+    failed(err);
+  }
+  if (!put) {
+    remove_temp();
+    return false;
+  }
+  // Until the folder is flushed a power cut may take the new name away: the creation is told as
+  // failed, though the library is there, whole.
+  if (const int flushed = flush_folder(dir.get()); flushed != 0) return failed(flushed);
+  return true;
+}
+
+// The file of no bytes is locked as every command of the library waits for another program's
+// lock, and replaced while it is held, only when it is still that file of no bytes: a program
+// that has it open finds it moved when it writes, and SQLite refuses that write. Whatever else
+// has come under the name stays (FileExists).
+bool DataControl::put_over_empty(int dir, const std::string& temp, const std::string& base,
+                                 const FileId& empty) {
+  const std::string what = "impossibile creare " + database_name_;
+  sqlite3* lock = nullptr;
+  int rc = sqlite3_open_v2(database_name_.c_str(), &lock, SQLITE_OPEN_READWRITE, sqlite_disk());
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(lock, 1);
+    sqlite3_busy_timeout(lock, busy_timeout_ms_);
+    rc = sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+  }
+  bool put = false;
+  struct stat st {};
+  int err = 0;
+  if (rc != SQLITE_OK) {
+    fail_sqlite(lock ? sqlite3_extended_errcode(lock) : rc, DataError::WriteFailed, what);
+  } else if (sqlite3_db_readonly(lock, "main") == 1) {
+    // The player may not write the file: it is not replaced either.
+    fail(DataError::ReadOnly, what + ": il file è protetto da scrittura");
+  } else if (err = database_file_state(lock, st); err != 0) {
+    fail_system(err, what + ": " + error_reason(err));
+  } else if (id_of(st) != empty || st.st_size != 0) {
+    fail(DataError::FileExists, "il file esiste già: " + database_name_);
+  } else if (disk_call(DiskCall::Rename, [&] {
+               return ::renameat(dir, temp.c_str(), dir, base.c_str());
+             }) != 0) {
+    err = errno;
+    fail_system(err, what + ": " + error_reason(err));
+  } else {
+    put = true;
+  }
+  if (rc == SQLITE_OK) sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(lock);
+  return put;
 }
 
 }  // namespace ks

@@ -13,6 +13,7 @@
 #include "platform/controls.h"
 
 struct sqlite3;
+struct stat;
 
 namespace ks {
 
@@ -71,8 +72,18 @@ using SqlValue = std::variant<std::int64_t, double, std::string>;
 // A save of a record read from the old file fails with FileReplaced rather than write into
 // another file's record of the same key. Only a file of another identity is a replaced one: when
 // the system cannot tell the file's identity (the stat fails), the call fails with that cause.
-// After a failure of the disk or of a system call the control closes its connection, so that the
-// next call reads the file afresh rather than what SQLite kept of it; the recordset stays.
+//
+// The control holds the file it last opened with a connection of its own that never reads, from
+// that open until it opens another file: the system cannot give the file's number to another
+// file while it is held, so a file put under the name later, even after the library was removed,
+// is never taken for it.
+//
+// After a failure whose cause is the file, its folder or its disk (a read-only, missing, damaged
+// or replaced file, a permission, a failing or full disk, any failed system call) the control
+// closes its connection, so that the next call opens the file afresh, in the state it is in then,
+// rather than go on from what SQLite kept of it; the recordset stays. A connection SQLite opened
+// for reading only, because the file refused writing when it was opened, is opened afresh before
+// every write.
 class DataControl {
  public:
   DataControl() = default;
@@ -156,9 +167,12 @@ class DataControl {
   // True when `source` (a table or view) exists in the file with every one of `fields`.
   bool has_fields(const std::string& source, const std::vector<std::string>& fields);
 
-  // Creates the database file with the statements of `script`, in one transaction. Refuses
-  // (FileExists) when a file that holds anything is already there (a file of no bytes is made
-  // the database); a failed creation leaves neither the file nor a journal behind.
+  // Creates the database file with the statements of `script`, in one transaction. The database is
+  // made whole in a new file of its own beside the name and put under the name only then: the
+  // name never holds half a database, and a failed creation removes only that new file and its
+  // journal. Refuses (FileExists) when a file that holds anything is under the name, also when
+  // another program put its database there first; a file of no bytes is replaced by the new
+  // database.
   bool create_database(const std::string& script);
 
   DataError error() const { return error_; }
@@ -192,6 +206,7 @@ class DataControl {
     std::uint64_t device = 0, inode = 0;
     bool operator==(const FileId&) const = default;
   };
+  static FileId id_of(const struct stat& st);
   // What the system tells of the file under a name: the error number of the stat that failed
   // (ENOENT: no file there), or 0 with the file's identity and kind.
   struct FileState {
@@ -215,6 +230,19 @@ class DataControl {
 
   static FileState file_state(const std::string& name);
   bool open();
+  // Holds the file that db_ has open as the control's file (opened_), when it is not that already:
+  // another connection that never reads keeps the file's number from going to another file.
+  // False when the name changed in between (FileReplaced) or the file cannot be held.
+  bool hold_file(const FileId& id);
+  // The identity of the file a connection has open (false with the cause when the system cannot
+  // tell it).
+  bool opened_file(sqlite3* db, FileId& id);
+  // A connection that SQLite opened for reading only though the control asked to write goes, so
+  // that the write opens the file afresh.
+  void forget_read_only_fallback();
+  // Puts the new database `temp` of the folder `dir` under the name `base`, over the file of no
+  // bytes `empty` that is there.
+  bool put_over_empty(int dir, const std::string& temp, const std::string& base, const FileId& empty);
   // Closes the connection and forgets the recordset; drop_connection keeps the recordset.
   void close();
   void drop_connection();
@@ -247,10 +275,11 @@ class DataControl {
                   const SqlValue& key);
 
   sqlite3* db_ = nullptr;
+  sqlite3* held_ = nullptr;    // opened on the file of opened_ and never read: holds that file
   std::string database_name_;
   bool read_only_ = false;
   int busy_timeout_ms_ = 2000;
-  FileId opened_;              // the last file opened, kept after it is closed
+  FileId opened_;              // the last file opened, held by held_ after db_ is closed
   std::uint64_t serial_ = 0;   // counts the different files opened
   bool refreshed_ = false;     // the last Refresh read the recordset
   std::string record_source_;

@@ -4,8 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstddef>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,13 +19,22 @@ namespace ks {
 
 namespace {
 
-// The failed system calls: the first of the file operation running now, and the first that made
-// an operation fail since the program last forgot it.
+// The failed system calls: the first of the file operation running now, and the file operations
+// that failed since the program last forgot them, each with its result and the first system call
+// that failed in it (the latest few: a command that fails stops at its first failures).
+struct Failure {
+  int rc = 0;
+  int err = 0;
+};
 struct Failures {
   int in_operation = 0;
-  int first = 0;
+  std::array<Failure, 16> failed{};
+  std::size_t count = 0;
 };
 thread_local Failures failures;
+
+// Where an fstat of SQLite tells what it found, while the program asks (database_file_state).
+thread_local struct stat* fstat_seen = nullptr;
 
 // A system call of SQLite: interrupted calls run again and a test may fail it (disk_call); a
 // failure is noted for the operation that made the call, errno left as the call set it.
@@ -97,7 +108,9 @@ int sys_stat(const char* name, struct stat* st) {
   return watched(DiskCall::Stat, [&] { return real.stat(name, st); });
 }
 int sys_fstat(int fd, struct stat* st) {
-  return watched(DiskCall::Stat, [&] { return real.fstat(fd, st); });
+  const int r = watched(DiskCall::Stat, [&] { return real.fstat(fd, st); });
+  if (r == 0 && fstat_seen != nullptr) *fstat_seen = *st;
+  return r;
 }
 int sys_lstat(const char* name, struct stat* st) {
   return watched(DiskCall::Lstat, [&] { return real.lstat(name, st); });
@@ -126,8 +139,12 @@ int operation(Run run) {
   failures.in_operation = 0;
   const int rc = run();
   const int code = rc & 0xFF;
-  if (code != SQLITE_OK && code != SQLITE_BUSY && failures.first == 0)
-    failures.first = failures.in_operation;
+  if (code != SQLITE_OK && code != SQLITE_BUSY && failures.in_operation != 0) {
+    // SQLite returns a read that the disk failed (EIO) as a damaged database.
+    const int returned = rc == SQLITE_IOERR_CORRUPTFS ? SQLITE_CORRUPT : rc;
+    failures.failed[failures.count % failures.failed.size()] = {returned, failures.in_operation};
+    ++failures.count;
+  }
   failures.in_operation = 0;
   return rc;
 }
@@ -271,8 +288,35 @@ const char* sqlite_disk() {
   return name;
 }
 
-int disk_failure() { return failures.first; }
+int disk_failure(int rc) {
+  const std::size_t kept = std::min(failures.count, failures.failed.size());
+  for (const int mask : {~0, 0xFF}) {
+    for (std::size_t k = 0; k < kept; ++k) {
+      const Failure& f = failures.failed[(failures.count - 1 - k) % failures.failed.size()];
+      if ((f.rc & mask) == (rc & mask)) return f.err;
+    }
+  }
+  return 0;
+}
 
 void forget_disk_failure() { failures = {}; }
+
+// SQLite's unix VFS tells a file's size from an fstat of its descriptor: that fstat is the one
+// seen.
+int database_file_state(sqlite3* db, struct stat& st) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+      file == nullptr || file->pMethods == nullptr)
+    return EBADF;
+  st = {};
+  fstat_seen = &st;
+  sqlite3_int64 size = 0;
+  errno = 0;
+  const int rc = file->pMethods->xFileSize(file, &size);
+  fstat_seen = nullptr;
+  if (rc != SQLITE_OK) return errno != 0 ? errno : EIO;
+  // A VFS that tells the size otherwise leaves the identity unknown.
+  return st.st_ino != 0 || st.st_dev != 0 ? 0 : EBADF;
+}
 
 }  // namespace ks
