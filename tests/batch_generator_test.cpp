@@ -237,34 +237,68 @@ TEST(BatchGenerator, EveryRecordWithoutLayoutGetsARatedKillerOrIsRejectedWithIts
 
 // The clock starts 5000 s before midnight and jumps 9000 s after each record: the third record
 // ends 18000 s after the start, past the limit of 17200 s, and the run ends there with that
-// record saved; the records after it are untouched.
+// record saved; the records after it are untouched. A close question the player declines is no
+// work of the run: held for half a minute while the first record is carved and, after 5 s of its
+// rating, for longer than the limit, it moves neither the run's end nor the record's time, the
+// rating's 5 s.
 TEST(BatchGenerator, TimeLimitAcrossMidnightEndsTheRunWithEveryFinishedRecordSaved) {
-  const std::string file = test::temp_path("ks_batch_", ".db");
-  const std::vector<std::string> grids = seeded_grids(3);
-  make_library(file, {grids[0], grids[1], grids[2], grids[0], grids[1]});
-  BatchRun b(file);
-  const float start = 86400.0f - 5000.0f;
-  b.s.rt.clock = start;
-  b.s.rt.on_yield = [&] {
-    const std::string& log = b.m.frmgeneratore.Text1.text();
-    int done = 0;
-    for (size_t p = log.find(" tempo, secondi "); p != std::string::npos; p = log.find(" tempo, secondi ", p + 1)) ++done;
-    b.s.rt.clock = std::fmod(start + 9000.0f * static_cast<float>(done), 86400.0f);
+  const std::string generation = "Chiudere il programma? La generazione in corso verrà interrotta.";
+  struct Case {
+    bool closes;             // the player tries to close during the first record, and declines
+    std::string first_time;  // the first record's tempo
   };
-  b.run();
-  const auto records = records_of(file);
-  ASSERT_EQ(records.size(), 5u);
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(records[static_cast<size_t>(i)].singoli, std::to_string(i + 1));
-    EXPECT_FALSE(records[static_cast<size_t>(i)].livello.empty());
-    EXPECT_FALSE(records[static_cast<size_t>(i)].tempo.empty());
-    EXPECT_GE(val(records[static_cast<size_t>(i)].tempo), 0.0);
+  const std::vector<std::string> grids = seeded_grids(3);
+  for (const Case& c : {Case{false, "0"}, Case{true, "5"}}) {
+    SCOPED_TRACE(c.closes ? "close questions declined" : "no question");
+    const std::string file = test::temp_path("ks_batch_", ".db");
+    make_library(file, {grids[0], grids[1], grids[2], grids[0], grids[1]});
+    BatchRun b(file);
+    const float start = 86400.0f - 5000.0f;
+    b.s.rt.clock = start;
+    const auto pass = [&b](double seconds) {
+      b.s.rt.clock = static_cast<float>(std::fmod(static_cast<double>(b.s.rt.clock) + seconds, 86400.0));
+      b.s.rt.ms_clock += seconds * 1000.0;
+    };
+    double held = 0;
+    b.s.rt.on_message = [&](const std::string&) { pass(held); };
+    b.s.rt.default_answer = MsgAnswer::Cancel;
+    int seen = 0;
+    bool asked_carving = false, asked_rating = false;
+    b.s.rt.on_yield = [&] {
+      const std::string& log = b.m.frmgeneratore.Text1.text();
+      int done = 0;
+      for (size_t p = log.find(" tempo, secondi "); p != std::string::npos; p = log.find(" tempo, secondi ", p + 1)) ++done;
+      pass(9000.0 * (done - seen));
+      seen = done;
+      if (!c.closes || done > 0) return;
+      // The carving holds the record's grid in cellesalvate; the load before the rating empties it.
+      const bool rating = b.m.cellesalvate[0].empty();
+      if (rating ? asked_rating : asked_carving) return;
+      (rating ? asked_rating : asked_carving) = true;
+      if (rating) pass(5.0);
+      held = rating ? 18000.0 : 30.0;
+      int cancel = -1;
+      b.m.Form_Unload(cancel);
+      EXPECT_EQ(cancel, 1);
+    };
+    b.run();
+    EXPECT_EQ(asked_carving && asked_rating, c.closes);
+    EXPECT_EQ(b.s.rt.messages, std::vector<std::string>(c.closes ? 2 : 0, generation));
+    const auto records = records_of(file);
+    ASSERT_EQ(records.size(), 5u);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(records[static_cast<size_t>(i)].singoli, std::to_string(i + 1));
+      EXPECT_FALSE(records[static_cast<size_t>(i)].livello.empty());
+      EXPECT_FALSE(records[static_cast<size_t>(i)].tempo.empty());
+      EXPECT_GE(val(records[static_cast<size_t>(i)].tempo), 0.0);
+    }
+    EXPECT_EQ(records[0].tempo, c.first_time);
+    EXPECT_TRUE(records[3].untouched());
+    EXPECT_TRUE(records[4].untouched());
+    EXPECT_FALSE(b.m.generation_running);
+    fs::remove(file);
   }
-  EXPECT_TRUE(records[3].untouched());
-  EXPECT_TRUE(records[4].untouched());
-  EXPECT_FALSE(b.m.generation_running);
-  fs::remove(file);
 }
 
 // A run killed in its middle: every record it finished is complete, the others untouched, and the

@@ -329,6 +329,11 @@ TEST(FileCommands, ANewPuzzleAsksBeforeThrowingAwayTheGame) {
       {"new", "hand cages saved", MsgAnswer::Cancel, ""},    {"new", "cage open", MsgAnswer::Cancel, cages},
       {"new", "hand candidates", MsgAnswer::Cancel, candidates}, {"libreria", "hand candidates", MsgAnswer::Ok, candidates},
       {"genera", "candidates by a step", MsgAnswer::Cancel, ""}, {"undo", "hand candidates", MsgAnswer::Cancel, restart},
+      // The restart and a new puzzle give the candidates back: none of them is the player's then.
+      // Digits and hand candidates both at stake: the digits are named.
+      {"new", "hand candidates, restarted", MsgAnswer::Cancel, ""},
+      {"new", "hand candidates, another puzzle opened", MsgAnswer::Cancel, ""},
+      {"new", "digits and hand candidates", MsgAnswer::Cancel, digits},
       // The maintenance commands of the hidden switch load the library's puzzles too; the batch
       // generator with no record to fill touches nothing and asks nothing.
       {"riduzione", "digits", MsgAnswer::Cancel, digits},  {"riduzione", "digits", MsgAnswer::Ok, digits},
@@ -355,8 +360,8 @@ TEST(FileCommands, ANewPuzzleAsksBeforeThrowingAwayTheGame) {
     m.database = c.command == "continuo, nothing to fill" ? filled : library;
     m.Data1.set_database_name(m.database);
     if (maintenance) m.Frame1.on_dbl_click();
-    if (c.game == "digits" || c.game == "untouched" || c.game == "solved") load_first_puzzle(m);
-    if (c.game == "digits")
+    if (c.game.starts_with("digits") || c.game == "untouched" || c.game == "solved") load_first_puzzle(m);
+    if (c.game.starts_with("digits"))
       for (int i : {0, 1, 2}) m.Text1[i].type(std::string(1, test::puzzles()[0].solution[i]));
     if (c.game == "solved") m.Toolbar2.on_button_click("risolvi");
     if (c.game == "hand cages" || c.game == "hand cages saved") enter_by_hand(m, {{3, {3, 4}}, {10, {13, 22}}});
@@ -369,8 +374,14 @@ TEST(FileCommands, ANewPuzzleAsksBeforeThrowingAwayTheGame) {
       m.Text1[0].on_click();
       m.Text1[1].on_click();
     }
-    if (c.game == "hand candidates" || c.game == "candidates by a step") load_first_puzzle(m);
-    if (c.game == "hand candidates") edit_candidates_by_hand(m);
+    if (c.game.starts_with("hand candidates") || c.game == "candidates by a step") load_first_puzzle(m);
+    if (c.game.find("hand candidates") != std::string::npos) edit_candidates_by_hand(m);
+    // The restart and the open go on: their questions get the default answer, OK.
+    if (c.game == "hand candidates, restarted") m.Toolbar2.on_button_click("undo");
+    if (c.game == "hand candidates, another puzzle opened") {
+      s.rt.open_answers.push_back(file);
+      m.Toolbar2.on_button_click("open");
+    }
     if (c.game == "candidates by a step") {
       // A technique's step, applied at the green light, changes candidates: none of them the
       // player's own.

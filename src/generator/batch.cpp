@@ -20,7 +20,8 @@ namespace {
 // The records that have no layout yet, in the order of the table.
 constexpr const char* kBatchSource =
     "SELECT schema.* FROM [schema] WHERE (((schema.kenvari) Is Null))";
-// The run ends after the first record that finishes more than this many seconds after its start.
+// The run ends after the first record that finishes more than this many seconds of work after its
+// start: the close's questions declined meanwhile are no work of the run.
 constexpr double kRunLimit = 17200;
 // The detail stored in a record holds at most this many characters.
 constexpr std::size_t kStoredDetail = 80;
@@ -171,6 +172,7 @@ void Main::generazione_continua() {
   if (!any_record) return;
   filetxt.set_text("");
   const float T0 = rt.Timer();
+  const double paused_at_start_ms = long_work_paused_ms;
 
   generation_running = true;
   const BusyScope busy(rt);
@@ -210,7 +212,7 @@ void Main::generazione_continua() {
       log_generatore(" " + library_write_error(Data1));
       break;
     }
-    if (seconds_between(T0, Tn) > kRunLimit) break;
+    if (seconds_between(T0, Tn) - (long_work_paused_ms - paused_at_start_ms) / 1000.0 > kRunLimit) break;
     log_generatore(" schema " + std::to_string(n));
     log_generatore(" numeri " + std::to_string(n));
     log_generatore(" tempo, secondi " + std::to_string(static_cast<long long>(seconds)));
