@@ -579,10 +579,11 @@ TEST(FileCommands, TheCloseAsksBeforeThrowingAwayTheGame) {
         m.Form_Unload(cancel);
         if (cancel == 0) throw std::runtime_error("closed");
       };
-      // The player leaves the question up for half a minute: no time of the command's own.
+      // The player leaves the question up for half a minute: no time of the command's own. The
+      // millisecond clock, of another source, measures a little more than the seconds clock.
       s.rt.on_message = [&s](const std::string&) {
         s.rt.clock += 30.0f;
-        s.rt.ms_clock += 30000.0;
+        s.rt.ms_clock += 30000.5;
       };
       try {
         m.Toolbar2.on_button_click(c.game.ends_with("solve running") ? "risolvi" : "genera");

@@ -111,7 +111,11 @@ void Main::Form_Unload(int& Cancel) {
       // generators' times and limits count it.
       if (solve_running || generation_running) {
         const double waited_ms = std::max(rt.timeGetTime() - asked_ms, 0.0);
-        t0 = static_cast<float>(std::fmod(static_cast<double>(t0) + waited_ms / 1000.0, 86400.0));
+        // The wait is measured on the millisecond clock, the start on the seconds clock: the two
+        // need not agree to the millisecond, and the start never moves past the present, where
+        // the span would count as one across midnight.
+        const double waited = std::min(waited_ms / 1000.0, seconds_between(t0, rt.Timer()));
+        t0 = static_cast<float>(std::fmod(static_cast<double>(t0) + waited, 86400.0));
         long_work_paused_ms += waited_ms;
       }
       Cancel = 1;
