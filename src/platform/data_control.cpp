@@ -450,6 +450,7 @@ bool DataControl::Refresh() {
     return fail_read(rc, "lettura non riuscita");
   }
   refreshed_ = true;
+  rows_file_ = serial_;
   if (!rows_.empty()) move_to(0);
   return true;
 }
@@ -619,16 +620,13 @@ bool DataControl::save_pending() {
     fail(DataError::NoCurrentRecord, "nessun record corrente");
     return report();
   }
-  // The connection closed after a failure of the file opens again, on the file the record was
-  // read from only.
+  // The connection closed after a failure of the file opens again; the record is written only
+  // into the file it was read from.
   forget_read_only_fallback();
-  if (!db_) {
-    const std::uint64_t file = serial_;
-    if (!open()) return report();
-    if (serial_ != file) {
-      fail(DataError::FileReplaced, "scrittura non riuscita: " + replaced_text());
-      return report();
-    }
+  if (!db_ && !open()) return report();
+  if (serial_ != rows_file_) {
+    fail(DataError::FileReplaced, "scrittura non riuscita: " + replaced_text());
+    return report();
   }
 
   // One UPDATE per table behind the written fields (a record source over one table has one).

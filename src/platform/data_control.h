@@ -281,6 +281,7 @@ class DataControl {
   int busy_timeout_ms_ = 2000;
   FileId opened_;              // the last file opened, held by held_ after db_ is closed
   std::uint64_t serial_ = 0;   // counts the different files opened
+  std::uint64_t rows_file_ = 0;  // the serial_ of the file the recordset was read from
   bool refreshed_ = false;     // the last Refresh read the recordset
   std::string record_source_;
   std::vector<SqlValue> params_;
