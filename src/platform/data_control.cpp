@@ -257,10 +257,10 @@ bool DataControl::fail(DataError e, std::string text, int system_error) {
 }
 
 // The cause of a failed SQLite call: a lock of another connection, a file moved away or opened
-// for reading only, else the first system call that failed in the control's call when SQLite's
-// code lies with the file or its disk (a failed read may come back as a damaged file), else what
-// SQLite's code says of the file. A failure of no such cause (a constraint, a statement the file
-// cannot run) is `e`, with SQLite's message.
+// for reading only, else the system call behind the failure SQLite returned (disk_failure) when
+// SQLite's code lies with the file or its disk (a failed read may come back as a damaged file),
+// else what SQLite's code says of the file. A failure of no such cause (a constraint, a statement
+// the file cannot run) is `e`, with SQLite's message.
 bool DataControl::fail_sqlite(int rc, DataError e, const std::string& what) {
   const int err = disk_failure(rc);
   // The connection's message belongs to rc only while rc is its last code (a statement already

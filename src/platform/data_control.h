@@ -179,8 +179,8 @@ class DataControl {
   // What went wrong, in a few words: what failed and its cause, a system call's in error_reason's
   // words, else SQLite's message.
   const std::string& error_text() const { return error_text_; }
-  // The error number of the system call whose failure made the last call fail: the first that
-  // failed in it, the control's own or SQLite's (a stat of the file, an open, a read, a write, a
+  // The error number of the system call whose failure made the last call fail, the control's own
+  // or the one behind the failure SQLite returned (a stat of the file, an open, a read, a write, a
   // flush); 0 when no system call failed.
   int system_error() const { return system_error_; }
 
