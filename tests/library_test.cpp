@@ -846,9 +846,7 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
       {"a damaged file with a journal that cannot be looked into", damaged_with_journal,
        failing(DiskCall::Open, EACCES, 1, 2), level, {"libreria danneggiata" + not_read}},
       {"a damaged file with a journal that cannot be looked into nor opened to be played back",
-       damaged_with_journal,
-       opens_failing({0, EACCES, EIO}),
-       level, {disk_error + not_read}},
+       damaged_with_journal, opens_failing({0, EACCES, EIO}), level, {disk_error + not_read}},
       {"a journal left in a library read while it refused writing",
        [&] {
          leftover_journal();

@@ -144,9 +144,9 @@ void Main::build_library_controls() {
 }
 
 // A library file of no bytes holds nothing (a creation that stopped short may have left it): it
-// is made anew as a missing one is.
-// A library that another program made first, while this one was making it too, is read as any
-// library is. A look at the file that fails is told by its own cause.
+// is made anew as a missing one is. A library that another program made first, while this one
+// was making it too, is read as any library is. A look at the file that fails is told by its own
+// cause.
 bool Main::library_ready() {
   Data1.set_database_name(database);
   struct stat st {};

@@ -234,6 +234,8 @@ DataControl::FileState DataControl::file_state(const std::string& name) {
   return f;
 }
 
+std::string DataControl::open_failure() const { return "impossibile aprire " + database_name_; }
+
 std::string DataControl::replaced_text() const {
   return "il file " + database_name_ + " è stato sostituito";
 }
@@ -314,7 +316,7 @@ bool DataControl::fail_system(int err, std::string text, DataError other) {
 // (its stat fails) is not taken for another one: the call fails with that cause.
 bool DataControl::open() {
   const FileState f = file_state(database_name_);
-  const std::string what = "impossibile aprire " + database_name_;
+  const std::string what = open_failure();
   if (f.error != 0) return fail_system(f.error, what + ": " + open_error_reason(f.error));
   if (db_ && f.id != opened_) close();
   if (db_) return true;
@@ -340,7 +342,7 @@ bool DataControl::open() {
 bool DataControl::opened_file(sqlite3* db, FileId& id) {
   struct stat st {};
   if (const int err = database_file_state(db, st); err != 0)
-    return fail_system(err, "impossibile aprire " + database_name_ + ": " + error_reason(err));
+    return fail_system(err, open_failure() + ": " + error_reason(err));
   id = id_of(st);
   return true;
 }
@@ -350,15 +352,16 @@ bool DataControl::hold_file(const FileId& id) {
   sqlite3* held = nullptr;
   const int rc = sqlite3_open_v2(database_name_.c_str(), &held, SQLITE_OPEN_READONLY, sqlite_disk());
   FileId held_id;
-  const bool opened = rc == SQLITE_OK ? opened_file(held, held_id)
-                                      : fail_sqlite(held ? sqlite3_extended_errcode(held) : rc,
-                                                    DataError::CannotOpen,
-                                                    "impossibile aprire " + database_name_);
-  // The name may have taken another file between the two opens.
-  if (!opened || held_id != id) {
+  bool holds = false;
+  if (rc != SQLITE_OK) {
+    fail_sqlite(held ? sqlite3_extended_errcode(held) : rc, DataError::CannotOpen, open_failure());
+  } else if (opened_file(held, held_id)) {
+    // The name may have taken another file between the two opens.
+    holds = held_id == id || fail(DataError::FileReplaced, open_failure() + ": " + replaced_text());
+  }
+  if (!holds) {
     sqlite3_close_v2(held);
-    return opened ? fail(DataError::FileReplaced, "impossibile aprire " + database_name_ + ": " + replaced_text())
-                  : false;
+    return false;
   }
   if (held_) sqlite3_close_v2(held_);
   held_ = held;

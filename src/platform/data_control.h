@@ -257,6 +257,7 @@ class DataControl {
   // its own.
   bool fail_system(int err, std::string text, DataError other = DataError::CannotOpen);
   std::string replaced_text() const;
+  std::string open_failure() const;  // "impossibile aprire <file>"
   bool save_pending();
   void show_current();
   void show_field(int column);
