@@ -329,7 +329,7 @@ TEST_F(DataControlTest, AFileReplacedOnDiskIsReadAnewAndTheOldRecordsAreNotWritt
   EXPECT_FALSE(d.Update());
   EXPECT_EQ(d.error(), DataError::FileReplaced);
   EXPECT_EQ(reported, std::vector<std::string>{"scrittura non riuscita: il file " + file + " è stato sostituito"});
-  EXPECT_FALSE(d.update_record("t", "id", std::int64_t{1}, {{"s", "dal vecchio"}}, old_file));
+  EXPECT_FALSE(d.update_record("t", "id", std::int64_t{1}, {{"s", "dal vecchio"}}, {old_file, {}}));
   EXPECT_EQ(d.error(), DataError::FileReplaced);
   EXPECT_EQ(test::file_bytes(file), replaced);
 
@@ -345,7 +345,7 @@ TEST_F(DataControlTest, AFileReplacedOnDiskIsReadAnewAndTheOldRecordsAreNotWritt
   reported.clear();
   EXPECT_FALSE(d.Update());
   EXPECT_EQ(d.error(), DataError::Missing);
-  EXPECT_EQ(reported, std::vector<std::string>{"scrittura non riuscita: file inesistente"});
+  EXPECT_EQ(reported, std::vector<std::string>{"impossibile aprire " + file + ": file inesistente"});
 }
 
 TEST_F(DataControlTest, FieldCheckTellsAMissingSourceOrField) {

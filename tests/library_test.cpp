@@ -3,8 +3,11 @@
 // read-only file and a disk that fails or is full, and the rating's record kept apart from the
 // chooser's.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -64,12 +67,21 @@ Fault failing(DiskCall kind, int err, int from = 0, int to = std::numeric_limits
   };
 }
 
-// The opens of files, in turn, fail with the errors given (0 lets one run); the later ones run.
-Fault opens_failing(std::vector<int> errors) {
-  return [errors = std::move(errors), n = size_t{0}](DiskCall call) mutable {
-    if (call != DiskCall::Open) return 0;
+// The calls of one kind, in turn, fail with the errors given (0 lets one run); the later ones run.
+Fault in_turn(DiskCall kind, std::vector<int> errors) {
+  return [kind, errors = std::move(errors), n = size_t{0}](DiskCall call) mutable {
+    if (call != kind) return 0;
     const size_t k = n++;
     return k < errors.size() ? errors[k] : 0;
+  };
+}
+Fault opens_failing(std::vector<int> errors) { return in_turn(DiskCall::Open, std::move(errors)); }
+
+// Both disks at once: a call fails as the first fails it, else as the second does.
+Fault both(Fault a, Fault b) {
+  return [a = std::move(a), b = std::move(b)](DiskCall call) mutable {
+    const int e = a(call);
+    return e != 0 ? e : b(call);
   };
 }
 
@@ -100,6 +112,14 @@ class PlayedDisk {
   static inline Fault fault_;
 };
 
+// Copies the library `other` over `file` in its place, as cp does (the file keeps its number),
+// and removes `other`.
+void copy_in_place(const std::string& other, const std::string& file) {
+  const std::string bytes = test::file_bytes(other);
+  fs::remove(other);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 class LibraryTest : public test::LibraryFileTest {
  protected:
   LibraryTest() : LibraryFileTest("ks_lib_") {}
@@ -117,6 +137,13 @@ class LibraryTest : public test::LibraryFileTest {
   void solve() {
     m.Toolbar2_ButtonClick("risolvi");
     ASSERT_TRUE(m.finito);
+  }
+  // Another program runs its SQL on the library.
+  void other_program(const char* sql) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
   }
   // What the player is told when another program holds the library locked, with what it means.
   std::string in_use(const std::string& consequence) const {
@@ -415,7 +442,7 @@ TEST_F(LibraryTest, RatingIsStoredIntoTheLoadedRecordOnly) {
   choose(3);
   c.Command4_Click();
   ASSERT_EQ(m.txtprogressivo.text(), "3");
-  ASSERT_TRUE(m.store_library_record(m.library_record, m.library_file,
+  ASSERT_TRUE(m.store_library_record(m.library_record, m.library_read,
                                      {{"livello", "6"},
                                       {"tempo", "7,25"},
                                       {"difficolta", "61"},
@@ -515,6 +542,66 @@ TEST_F(LibraryTest, TheBatchGeneratorLogsASaveThatMeetsALockAndTheNextRunFillsTh
   EXPECT_NE(stored(1, "kenvari"), "");
   EXPECT_NE(stored(2, "kenvari"), "");
   EXPECT_TRUE(messages.empty());
+}
+
+// A batch record is saved only into the file it was read from, while its record still holds the
+// grid read: another library copied over the library in place (as often written as this one), one
+// put under its name after another program used the library in WAL mode, and the library cut to
+// 0 bytes, between two records, end the run with the cause in the log, and the library under the
+// name keeps what it holds. The program's connection goes back to the rollback journal as it
+// opens a library that another program left in WAL mode, so that no WAL of one library is left
+// beside another.
+TEST_F(LibraryTest, ABatchRecordIsSavedOnlyIntoTheRecordItWasReadFrom) {
+  const auto classic = test::data_lines("classic.txt");
+  const std::string other = file + ".altra";
+  const std::string replaced = "il file della libreria è stato sostituito";
+  const auto header_journal = [this] { return test::file_bytes(file).substr(18, 2); };
+  struct Case {
+    const char* what;
+    bool wal;  // another program used the library in WAL mode
+    std::function<void()> change;
+    std::string cause;
+  };
+  const std::vector<Case> cases = {
+      {"another library copied over it", false, [&] { copy_in_place(other, file); }, replaced},
+      {"another library put under its name after another program used it in WAL mode", true,
+       [&] { fs::rename(other, file); }, replaced},
+      {"the library cut to 0 bytes", false, [&] { fs::resize_file(file, 0); },
+       "il file non è una libreria di schemi"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fs::remove(file);
+    ASSERT_EQ(test::make_grid_library(file, {classic[0][1], classic[1][1]}), "");
+    ASSERT_EQ(test::make_grid_library(other, {classic[2][1], classic[3][1]}), "");
+    if (k.wal) other_program("PRAGMA journal_mode=WAL");
+    m.Data1.set_database_name("");
+    m.Data1.set_database_name(file);
+    m.frmgeneratore.Text1.set_text("");
+    std::string journal, changed;
+    s.rt.on_yield = [&] {
+      if (!changed.empty() || m.frmgeneratore.Text1.text().find(" numeri 1") == std::string::npos) return;
+      journal = header_journal();
+      k.change();
+      changed = test::file_bytes(file) + ".";
+    };
+    messages.clear();
+    m.Toolbar2.on_button_click("continuo");
+    s.rt.on_yield = nullptr;
+    ASSERT_FALSE(changed.empty());
+    EXPECT_EQ(journal, "\1\1");
+    const std::vector<std::string> log = test::lines_of(m.frmgeneratore.Text1.text());
+    EXPECT_EQ(log.front(), " " + k.cause + ": la modifica non è stata registrata (" + file + ")");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(test::file_bytes(file) + "." == changed);
+    EXPECT_FALSE(fs::exists(file + "-wal"));
+    if (k.cause == replaced) {
+      EXPECT_EQ(stored(2, "kenvari"), "");
+      EXPECT_EQ(stored(2, "stringa"), classic[3][1]);
+    }
+  }
+  m.frmgeneratore.Text1.set_text("");
+  m.Data1.set_database_name("");
 }
 
 // The same after a start-up that met the lock: the library command tells it, and works once the
@@ -694,7 +781,7 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
       out << content;
     };
   };
-  std::uint64_t loaded = 0;  // the file of record 4, loaded onto the board
+  RecordRead loaded;  // where record 4 was read, loaded onto the board
   std::string before;        // the file's bytes before the command
   const auto store = [this, &loaded] {
     m.store_library_record(4, loaded, {{"livello", "6"}, {"dettaglio", "x"}});
@@ -769,6 +856,54 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     }
     return 0;
   };
+  // Another program's library, of one record, put under the name.
+  const auto another_library = [this] {
+    const std::string other = file + ".altra";
+    EXPECT_EQ(test::make_library_file(other, "INSERT INTO schema (progressivo) VALUES (1);"), "");
+    fs::rename(other, file);
+  };
+  // Another program holds the file of no bytes under the name locked, and puts its library there
+  // while this one waits for the lock.
+  std::optional<test::HeldLock> other_lock;
+  const auto locked_empty_file = [&] {
+    rewrite("")();
+    other_lock.emplace(file);
+  };
+  const Fault library_put_while_waiting = [&, done = false](DiskCall call) mutable {
+    if (call != DiskCall::Wait || done) return 0;
+    done = true;
+    another_library();
+    other_lock.reset();
+    return 0;
+  };
+  // Another library copied over this one: its record 4 is another puzzle.
+  const auto copied_over = [this] {
+    const std::string other = file + ".copia";
+    ASSERT_EQ(test::make_library_file(other, "INSERT INTO schema VALUES (4, 5, 0, '" + puzzles()[2].layout +
+                                                 "', 30, 25, 'altro', '');"),
+              "");
+    copy_in_place(other, file);
+  };
+  // The library a link to a file of no bytes on another disk, named by its folder.
+  const std::string target = file + ".disco";
+  const std::string name = fs::path(file).filename().string();
+  const auto link_to_empty_file = [&] {
+    fs::remove(file);
+    std::ofstream(target, std::ios::binary).flush();
+    fs::create_symlink(fs::path(target).filename(), file);
+  };
+  // The new files of a hundred creations stopped short beside a missing library, one with its
+  // journal; the eighth is still held by a program making it.
+  int held_temp = -1;
+  const auto temp_of = [this](int k) { return file + ".ks" + std::to_string(k) + ".tmp"; };
+  const auto leftovers = [&] {
+    fs::remove(file);
+    for (int k = 0; k < 100; ++k) std::ofstream(temp_of(k), std::ios::binary) << "resto";
+    std::ofstream(temp_of(3) + "-journal", std::ios::binary) << std::string(512, '\xd9');
+    held_temp = ::open(temp_of(7).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held_temp, LOCK_EX), 0);
+  };
+  const auto only_library = [&] { EXPECT_EQ(folder_files(), std::set<std::string>{name}); };
   enum class Then {
     Nothing,
     Stores,  // the next rating is stored
@@ -779,6 +914,7 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     Stored,     // record 4 holds the rating
     Created,    // a library without records
     Others,     // the library of the other program that made it
+    Marked,     // record 8 holds the reduction pass's mark
   };
   struct Case {
     const char* what;
@@ -788,6 +924,7 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     std::vector<std::string> told;
     After after = After::Untouched;
     Then then = Then::Nothing;  // what the next command does on a disk that works
+    std::function<void()> also{};  // further checks
   };
   const std::vector<Case> cases = {
       {"a library the player may not write", [this] { m.Data1.set_read_only(true); }, {}, store,
@@ -862,6 +999,62 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
        failing(DiskCall::Open, EIO, 1, 2), level, {"libreria protetta da scrittura" + not_read}},
       {"a library removed and another under its name with its number", replaced_by_same_number, {}, store,
        {"il file della libreria è stato sostituito" + not_stored}},
+      {"a look at the file that fails once", {}, failing(DiskCall::Stat, EIO, 0, 1), open,
+       {disk_error + not_read}, After::Untouched, Then::Stores},
+      {"another library put under the name between the two opens of a file that replaced the library",
+       [&] {
+         fs::copy_file(file, file + ".copia");
+         fs::rename(file + ".copia", file);
+       },
+       [&, n = 0](DiskCall call) mutable {
+         if (call == DiskCall::Open && ++n == 2) another_library();
+         return 0;
+       },
+       level, {"il file della libreria è stato sostituito" + not_read}, After::Others},
+      {"another program's library put under the name while a creation waits for the lock of the file "
+       "of no bytes",
+       locked_empty_file, library_put_while_waiting, open, {}, After::Others},
+      {"a link to a file of no bytes", link_to_empty_file, {}, open, {created}, After::Created, Then::Nothing,
+       [&] {
+         EXPECT_TRUE(fs::is_symlink(file));
+         EXPECT_EQ(folder_files(), (std::set<std::string>{name, name + ".disco"}));
+         fs::remove(target);
+       }},
+      {"leftovers of creations stopped short", leftovers, {}, open, {created}, After::Created, Then::Nothing,
+       [&] {
+         EXPECT_EQ(folder_files(), (std::set<std::string>{name, name + ".ks7.tmp"}));
+         ::close(held_temp);
+         fs::remove(temp_of(7));
+       }},
+      {"a creation on a disk without the rename that replaces nothing, whose first name stays",
+       [this] { fs::remove(file); }, both(in_turn(DiskCall::Rename, {EINVAL}), in_turn(DiskCall::Unlink, {0, EIO})),
+       open, {disk_error + not_created}, After::Created, Then::Nothing, only_library},
+      {"a creation on a disk without links nor the rename that replaces nothing", [this] { fs::remove(file); },
+       in_turn(DiskCall::Rename, {EINVAL, EPERM}), open, {created}, After::Created, Then::Nothing, only_library},
+      {"a creation over a file of no bytes on a disk that cannot exchange two names", rewrite(""),
+       in_turn(DiskCall::Rename, {EINVAL}), open, {created}, After::Created, Then::Nothing, only_library},
+      {"a creation over a file of no bytes that another program finishes first, on a disk that cannot "
+       "exchange two names",
+       rewrite(""),
+       [&, state = 0](DiskCall call) mutable {
+         if (state == 0 && call == DiskCall::Write) {
+           state = 1;
+           another_library();
+           state = 2;
+         } else if (state == 2 && call == DiskCall::Rename) {
+           state = 3;
+           return EINVAL;
+         }
+         return 0;
+       },
+       open, {}, After::Others},
+      {"another library copied over the library between the load and the rating", copied_over, {}, store,
+       {"il file della libreria è stato sostituito" + not_stored}},
+      {"another program's rating of the same puzzle", [&] {
+         other_program("UPDATE schema SET livello = 9, tempo = 70, dettaglio = 'altro' WHERE progressivo = 4");
+       }, {}, store, {}, After::Stored},
+      {"a library read while it refused writing, marked by the reduction pass", read_while_refusing, {},
+       reduction, {" problema contiguita "}, After::Marked},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -872,7 +1065,7 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     choose(5);
     c.Command1_Click();
     ASSERT_EQ(m.library_record, 4);
-    loaded = m.library_file;
+    loaded = m.library_read;
     choose(3);
     if (k.prepare) k.prepare();
     const bool existed = fs::exists(file);
@@ -899,6 +1092,7 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
       }
       case After::Stored: EXPECT_EQ(stored(4, "livello"), "6"); break;
       case After::Created: EXPECT_EQ(records(), "0"); break;
+      case After::Marked: EXPECT_EQ(stored(8, "singoli"), "0"); break;
       case After::Others:
         EXPECT_EQ(records(), "1");
         EXPECT_EQ(folder_files(), std::set<std::string>{fs::path(file).filename().string()});
@@ -907,6 +1101,7 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
                   "ok");
         break;
     }
+    if (k.also) k.also();
     messages.clear();
     if (k.then == Then::Stores) {
       store();

@@ -816,9 +816,11 @@ class Main {
   // The progressivo of the record the puzzle on the board was loaded from; 0 when the board
   // holds no library puzzle. Only that record may receive the puzzle's rating.
   int library_record = 0;
-  // The library file that record was read from (Data1.file_serial() at the load): the rating is
-  // not stored into a file that replaced it, where the same number may be another puzzle.
-  std::uint64_t library_file = 0;
+  // Where that record was read and what it held: the library file (Data1.file_serial() at the
+  // load) and the record's layout and grid. The rating is stored only while the record still
+  // holds that puzzle in that file: neither into a file that replaced it nor into one copied over
+  // it, where the same number may be another puzzle.
+  RecordRead library_read;
   // The candidates of every cell and the cages (as cage_line writes them) as the library load
   // left them. A solve rates the puzzle into its record only when it starts from there (no digit
   // placed, no candidate taken, no cage or sum changed in the editor): the record keeps the
@@ -841,10 +843,10 @@ class Main {
   // user that the file cannot be read.
   bool query_library(std::string sql, std::vector<SqlValue> params = {});
   // Writes a rating's fields (name, text) into the library record with this progressivo, in one
-  // transaction, wherever the data control stands; `file` is the library_file the record was
-  // read from (0: whichever file is there). False after the player was told that the rating
-  // was not stored, and why; the record is then left as it was.
-  bool store_library_record(int progressivo, std::uint64_t file,
+  // transaction, wherever the data control stands, only while it is as `read` tells (see
+  // library_read). False after the player was told that the rating was not stored, and why; the
+  // record is then left as it was.
+  bool store_library_record(int progressivo, const RecordRead& read,
                             const std::vector<std::pair<std::string, std::string>>& fields);
 
   // ---------------------------------------------------------------------------------------------

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <filesystem>
 #include <string_view>
 
@@ -87,51 +86,6 @@ bool write_all(int fd, std::string_view bytes, bool& wrote) {
     at += n;
   }
   return true;
-}
-
-// The target of a symbolic link; false, errno telling why, when it cannot be read.
-bool read_link(const std::string& name, std::string& out) {
-  std::string buf(256, '\0');
-  for (;;) {
-    const ssize_t n =
-        disk_call(DiskCall::Readlink, [&] { return ::readlink(name.c_str(), buf.data(), buf.size()); });
-    if (n < 0) return false;
-    if (static_cast<size_t>(n) < buf.size()) {
-      buf.resize(static_cast<size_t>(n));
-      out = std::move(buf);
-      return true;
-    }
-    if (buf.size() > PATH_MAX) {
-      errno = ENAMETOOLONG;
-      return false;
-    }
-    buf.resize(2 * buf.size());
-  }
-}
-
-// The name at the end of a chain of symbolic links: a link is followed, a relative target read
-// from the link's folder, until a name that is no link or does not exist yet (a dangling link
-// gets its file). Sets err when a name cannot be looked at (the save cannot tell whether it is a
-// link, and a link written over would stop being one), a link cannot be read, or the chain does
-// not end.
-std::string link_target(std::string name, int& err) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (disk_call(DiskCall::Lstat, [&] { return ::lstat(name.c_str(), &st); }) != 0) {
-      if (errno != ENOENT) err = errno;
-      return name;
-    }
-    if (!S_ISLNK(st.st_mode)) return name;
-    std::string to;
-    if (!read_link(name, to)) {
-      err = errno;
-      return name;
-    }
-    const fs::path path(to);
-    name = (path.is_absolute() ? path : fs::path(name).parent_path() / path).string();
-  }
-  err = ELOOP;
-  return name;
 }
 
 // Writes `bytes` over an existing file in place, for a folder whose permissions refuse a new

@@ -138,6 +138,9 @@ void Main::build_library_controls() {
   Data1.bind(txttotale, "difficolta");
   Data1.bind(txtdettaglio, "dettaglio");
   Data1.bind(txtstringa, "stringa");
+  // A record holds its puzzle in its layout and its grid: a record save (the batch generator, the
+  // reduction pass) writes only into a record that still holds the ones read.
+  Data1.set_identity_fields({"kenvari", "stringa"});
   Data1.on_write_error = [this](const std::string&) {
     rt.MsgBox(library_write_error(Data1), MsgButtons::Ok);
   };
@@ -215,7 +218,7 @@ void Main::libreria() {
   clear_cage_window();
   filelibreria = true;
   library_record = record;
-  library_file = Data1.file_serial();
+  library_read = {Data1.file_serial(), {{"kenvari", layout}, {"stringa", Data1.field("stringa")}}};
   // The reset blanked the time box; the record shows again in every bound box.
   Data1.set_absolute_position(position);
   stringa = layout;
@@ -247,11 +250,11 @@ bool Main::at_library_start() const {
   return cage_line() == library_start_cages;
 }
 
-bool Main::store_library_record(int progressivo, std::uint64_t file,
+bool Main::store_library_record(int progressivo, const RecordRead& read,
                                 const std::vector<std::pair<std::string, std::string>>& fields) {
   if (progressivo <= 0) return false;
   Data1.set_database_name(database);
-  if (Data1.update_record("schema", "progressivo", std::int64_t{progressivo}, fields, file))
+  if (Data1.update_record("schema", "progressivo", std::int64_t{progressivo}, fields, read))
     return true;
   rt.MsgBox(rating_store_error(Data1), MsgButtons::Ok);
   return false;

@@ -166,27 +166,39 @@ DataError system_cause(int err, DataError other) {
   }
 }
 
+// A disk that has not this way of renaming (EINVAL, or a system without it).
+bool cannot_rename_so(int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP; }
+
 // Puts the new file `temp` of the folder `dir` under the name `base` where no file is: 0, EEXIST
 // when a file is there, or the error number. A disk without the rename that replaces nothing
-// takes a second name, which the system refuses where a file is, and the first one goes; one
-// without either (a share that has no links) is renamed when nothing is under the name just
-// before.
+// takes a second name, which the system refuses where a file is, and the first one goes; when
+// the first name cannot go, the creation fails with that cause (the library stays under the
+// name, and the first name goes with the leftovers of the next creation). A disk without either
+// (a share that has no links) is renamed when nothing is under the name just before.
 int put_new(int dir, const std::string& temp, const std::string& base) {
-  const auto unsupported = [](int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP; };
   if (disk_call(DiskCall::Rename, [&] {
         return ::renameat2(dir, temp.c_str(), dir, base.c_str(), RENAME_NOREPLACE);
       }) == 0)
     return 0;
-  if (!unsupported(errno)) return errno;
-  if (disk_call(DiskCall::Rename, [&] { return ::linkat(dir, temp.c_str(), dir, base.c_str(), 0); }) == 0) {
-    disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir, temp.c_str(), 0); });
-    return 0;
-  }
-  if (!unsupported(errno) && errno != EPERM) return errno;
+  if (!cannot_rename_so(errno)) return errno;
+  if (disk_call(DiskCall::Rename, [&] { return ::linkat(dir, temp.c_str(), dir, base.c_str(), 0); }) == 0)
+    return disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir, temp.c_str(), 0); }) == 0
+               ? 0
+               : errno;
+  if (!cannot_rename_so(errno) && errno != EPERM) return errno;
   struct stat st {};
   if (disk_call(DiskCall::Stat, [&] { return ::fstatat(dir, base.c_str(), &st, 0); }) == 0) return EEXIST;
   if (errno != ENOENT) return errno;
   return disk_call(DiskCall::Rename, [&] { return ::renameat(dir, temp.c_str(), dir, base.c_str()); }) == 0
+             ? 0
+             : errno;
+}
+
+// Exchanges the files under two names of the folder `dir`: 0, or the error number.
+int exchange(int dir, const std::string& a, const std::string& b) {
+  return disk_call(DiskCall::Rename, [&] {
+           return ::renameat2(dir, a.c_str(), dir, b.c_str(), RENAME_EXCHANGE);
+         }) == 0
              ? 0
              : errno;
 }
@@ -235,6 +247,16 @@ DataControl::FileState DataControl::file_state(const std::string& name) {
 }
 
 std::string DataControl::open_failure() const { return "impossibile aprire " + database_name_; }
+
+std::string DataControl::creation_failure() const { return "impossibile creare " + database_name_; }
+
+bool DataControl::fail_creation(int err) {
+  return fail_system(err, creation_failure() + ": " + error_reason(err));
+}
+
+bool DataControl::fail_exists() {
+  return fail(DataError::FileExists, "il file esiste già: " + database_name_);
+}
 
 std::string DataControl::replaced_text() const {
   return "il file " + database_name_ + " è stato sostituito";
@@ -332,11 +354,25 @@ bool DataControl::open() {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, busy_timeout_ms_);
   FileId id;
-  if (!opened_file(db_, id) || !hold_file(id)) {
+  if (!use_rollback_journal() || !opened_file(db_, id) || !hold_file(id)) {
     drop_connection();
     return false;
   }
   return true;
+}
+
+// The change reads the file: a read that fails is the open's failure. Another program's lock is
+// not waited for: a program that has the file open in WAL mode keeps it so, and a lock of a
+// writer is waited for by the read that follows. A connection that may not write changes nothing.
+bool DataControl::use_rollback_journal() {
+  if (read_only_ || sqlite3_db_readonly(db_, "main") == 1) return true;
+  sqlite3_busy_timeout(db_, 0);
+  const int rc = sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, busy_timeout_ms_);
+  if (rc == SQLITE_OK) return true;
+  const int code = sqlite3_extended_errcode(db_);
+  if ((code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED) return true;
+  return fail_read(code, open_failure());
 }
 
 bool DataControl::opened_file(sqlite3* db, FileId& id) {
@@ -370,8 +406,9 @@ bool DataControl::hold_file(const FileId& id) {
   return true;
 }
 
-void DataControl::forget_read_only_fallback() {
-  if (db_ && !read_only_ && sqlite3_db_readonly(db_, "main") == 1) drop_connection();
+void DataControl::open_for_write() {
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
 }
 
 void DataControl::close() {
@@ -567,10 +604,10 @@ void DataControl::show_current() {
   }
 }
 
-int DataControl::key_column(const std::string& table, const std::string& key) const {
-  if (key.empty()) return -1;
+int DataControl::column_from(const std::string& table, const std::string& origin) const {
+  if (origin.empty()) return -1;
   for (size_t i = 0; i < columns_.size(); ++i)
-    if (same_name(columns_[i].table, table) && same_name(columns_[i].origin, key))
+    if (same_name(columns_[i].table, table) && same_name(columns_[i].origin, origin))
       return static_cast<int>(i);
   return -1;
 }
@@ -589,22 +626,26 @@ bool DataControl::transaction(const std::function<bool()>& body) {
   return false;
 }
 
-// UPDATE table SET columns = values WHERE key_col = key, for exactly one record.
 bool DataControl::run_update(const std::string& table, const std::vector<std::string>& columns,
                              const std::vector<std::optional<SqlValue>>& values,
-                             const std::string& key_col, const SqlValue& key) {
+                             const std::string& key_col, const SqlValue& key,
+                             const std::vector<std::pair<std::string, std::string>>& held) {
   std::string sql = "UPDATE " + sql_name(table) + " SET ";
   for (size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + sql_name(columns[i]) + " = ?";
   sql += " WHERE " + sql_name(key_col) + " = ?";
+  for (const auto& h : held) sql += " AND coalesce(" + sql_name(h.first) + ", '') = ?";
   Statement st(db_, sql);
   if (!st.ok()) return fail_sqlite(st.rc(), DataError::WriteFailed, "scrittura non riuscita");
   int i = 1;
   for (const auto& v : values) st.bind(i++, v);
-  st.bind(i, key);
+  st.bind(i++, key);
+  for (const auto& h : held) st.bind(i++, SqlValue(h.second));
   const int rc = sqlite3_step(st.get());
   if (rc != SQLITE_DONE) return fail_sqlite(rc, DataError::WriteFailed, "scrittura non riuscita");
-  if (sqlite3_changes(db_) != 1) return fail(DataError::NoCurrentRecord, "record non trovato");
-  return true;
+  if (sqlite3_changes(db_) == 1) return true;
+  if (held.empty()) return fail(DataError::NoCurrentRecord, "record non trovato");
+  return fail(DataError::FileReplaced,
+              "scrittura non riuscita: il record non contiene più lo schema letto: " + replaced_text());
 }
 
 // Saves the pending values of the current record, every table behind them in one transaction.
@@ -623,10 +664,9 @@ bool DataControl::save_pending() {
     fail(DataError::NoCurrentRecord, "nessun record corrente");
     return report();
   }
-  // The connection closed after a failure of the file opens again; the record is written only
-  // into the file it was read from.
-  forget_read_only_fallback();
-  if (!db_ && !open()) return report();
+  // The record is written only into the file it was read from.
+  open_for_write();
+  if (!open()) return report();
   if (serial_ != rows_file_) {
     fail(DataError::FileReplaced, "scrittura non riuscita: " + replaced_text());
     return report();
@@ -638,6 +678,7 @@ bool DataControl::save_pending() {
     int key = -1;  // the result column of the table's key
     std::vector<std::string> columns;
     std::vector<std::optional<SqlValue>> values;
+    std::vector<std::pair<std::string, std::string>> held;  // column, text read
   };
   std::vector<TableUpdate> updates;
   std::vector<Field> row = rows_[static_cast<size_t>(pos_)];
@@ -652,17 +693,28 @@ bool DataControl::save_pending() {
     if (u == updates.end()) {
       TableInfo info;
       const int rc = table_info(db_, c.table, info);
-      if (rc != SQLITE_OK && rc != SQLITE_NOTFOUND) {
+      if (rc == SQLITE_NOTFOUND) {
+        fail(DataError::BadSource, "tabella assente: " + c.table);
+        return report();
+      }
+      if (rc != SQLITE_OK) {
         fail_sqlite(rc, DataError::WriteFailed, "scrittura non riuscita");
         return report();
       }
-      const int key = key_column(c.table, info.key);
+      const int key = column_from(c.table, info.key);
       if (key < 0 || !row[static_cast<size_t>(key)]) {
         fail(DataError::NotUpdatable, "tabella senza chiave: " + c.table);
         return report();
       }
-      updates.push_back({c.table, key, {}, {}});
+      updates.push_back({c.table, key, {}, {}, {}});
       u = updates.end() - 1;
+      // What the record held as it was read, in the fields that tell what it holds.
+      for (const std::string& f : identity_fields_) {
+        const int i = column_from(c.table, f);
+        if (i < 0) continue;
+        const Field& read = rows_[static_cast<size_t>(pos_)][static_cast<size_t>(i)];
+        u->held.emplace_back(columns_[static_cast<size_t>(i)].origin, read ? *read : "");
+      }
     }
     std::optional<SqlValue> v;
     if (!to_value(c.name, c.numeric, text, v)) return report();
@@ -677,7 +729,7 @@ bool DataControl::save_pending() {
       const auto key_num = parse_number(key_text);
       const SqlValue key = key_num && k.numeric ? SqlValue(static_cast<std::int64_t>(*key_num))
                                                 : SqlValue(key_text);
-      if (!run_update(u.table, u.columns, u.values, k.origin, key)) return false;
+      if (!run_update(u.table, u.columns, u.values, k.origin, key, u.held)) return false;
     }
     return true;
   });
@@ -713,11 +765,11 @@ std::optional<std::string> DataControl::shown_text(const std::optional<SqlValue>
 bool DataControl::update_record(const std::string& table, const std::string& key_field,
                                 const SqlValue& key,
                                 const std::vector<std::pair<std::string, std::string>>& fields,
-                                std::uint64_t file) {
+                                const RecordRead& read) {
   const Call call(*this);
-  forget_read_only_fallback();
+  open_for_write();
   if (!open()) return false;
-  if (file != 0 && file != serial_) return fail(DataError::FileReplaced, replaced_text());
+  if (read.file != 0 && read.file != serial_) return fail(DataError::FileReplaced, replaced_text());
   TableInfo info;
   const int rc = table_info(db_, table, info);
   if (rc == SQLITE_NOTFOUND) return fail(DataError::BadSource, "tabella assente: " + table);
@@ -738,11 +790,17 @@ bool DataControl::update_record(const std::string& table, const std::string& key
     cols.push_back(it->first);
     values.push_back(std::move(v));
   }
-  if (!transaction([&] { return run_update(table, cols, values, key_it->first, key); }))
+  std::vector<std::pair<std::string, std::string>> held;
+  for (const auto& [name, text] : read.fields) {
+    const auto it = column(name);
+    if (it == info.columns.end()) return fail(DataError::BadSource, "campo assente: " + name);
+    held.emplace_back(it->first, text);
+  }
+  if (!transaction([&] { return run_update(table, cols, values, key_it->first, key, held); }))
     return false;
 
   // The snapshot follows: every row of the record source that shows this record.
-  const int kc = key_column(table, info.key);
+  const int kc = column_from(table, info.key);
   if (kc < 0) return true;
   const std::optional<std::string> key_text = shown_text(key);
   for (size_t r = 0; r < rows_.size(); ++r) {
@@ -772,107 +830,134 @@ bool DataControl::has_fields(const std::string& source, const std::vector<std::s
   return true;
 }
 
-// The database is made whole in a new file of our own beside the name (create_temp) and only then
-// put under the name, by a rename that replaces nothing: two programs that make the library at
-// once never write into one file, and the one that comes second finds the other's library there.
-// A file of no bytes under the name (a creation that stopped short may have left it) is replaced
-// (put_over_empty). A failure removes only the new file and its journal, every call run again
-// when interrupted.
+// The database is made whole in a new file of our own beside the name and only then put under
+// the name (put_new, put_over_empty): two programs that make the library at once never write into
+// one file, and the one that comes second finds the other's library there. A name that is a link
+// to a file of no bytes stays a link: the database is made beside the link's target and put under
+// the target's name. The new file is held locked while it is made, and the files of creations
+// stopped short, which nobody holds, go first (remove_stale_temps). A failure removes only the
+// new file and its journal, every call run again when interrupted.
 bool DataControl::create_database(const std::string& script) {
   const Call call(*this);
-  const std::string what = "impossibile creare " + database_name_;
-  const auto failed = [&](int err) { return fail_system(err, what + ": " + error_reason(err)); };
   const FileState before = file_state(database_name_);
-  if (before.error != 0 && before.error != ENOENT) return failed(before.error);
+  if (before.error != 0 && before.error != ENOENT) return fail_creation(before.error);
   const bool over_empty = before.error == 0;
-  if (over_empty && !(before.regular && before.size == 0))
-    return fail(DataError::FileExists, "il file esiste già: " + database_name_);
+  if (over_empty && !(before.regular && before.size == 0)) return fail_exists();
   close();
 
-  const std::filesystem::path path(database_name_);
+  int err = 0;
+  const std::filesystem::path path(over_empty ? link_target(database_name_, err) : database_name_);
+  if (err != 0) return fail_creation(err);
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   const std::string base = path.filename().string();
-  if (base.empty()) return failed(EISDIR);
+  if (base.empty()) return fail_creation(EISDIR);
   const Descriptor dir(disk_call(DiskCall::Open, [&] {
     return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }));
-  if (dir.get() < 0) return failed(errno);
+  if (dir.get() < 0) return fail_creation(errno);
+  remove_stale_temps(dir.get(), base);
   std::string temp;
-  if (const Descriptor made(create_temp(dir.get(), base, temp)); made.get() < 0) return failed(errno);
+  const Descriptor made(create_locked_temp(dir.get(), base, temp));
+  if (made.get() < 0) return fail_creation(errno);
+  // Only while the name still stands for the new file: an exchange that could not be undone
+  // leaves another program's library there.
   const auto remove_temp = [&] {
-    for (const std::string& name : {temp, temp + "-journal"})
+    if (!names_open_file(dir.get(), temp, made.get())) return;
+    for (const std::string& name : {temp + "-journal", temp})
       disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir.get(), name.c_str(), 0); });
   };
 
+  // The database, whole in the new file.
   int rc = sqlite3_open_v2((folder / temp).c_str(), &db_, SQLITE_OPEN_READWRITE, sqlite_disk());
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(db_, 1);
     rc = sqlite3_exec(db_, ("BEGIN;" + script + ";COMMIT;").c_str(), nullptr, nullptr, nullptr);
   }
-  if (rc != SQLITE_OK) fail_sqlite(db_ ? sqlite3_extended_errcode(db_) : rc, DataError::WriteFailed, what);
+  if (rc != SQLITE_OK)
+    fail_sqlite(db_ ? sqlite3_extended_errcode(db_) : rc, DataError::WriteFailed, creation_failure());
   drop_connection();
   if (rc != SQLITE_OK) {
     remove_temp();
     return false;
   }
 
-  bool put = false;
+  // The new file under the name.
   if (over_empty) {
-    put = put_over_empty(dir.get(), temp, base, before.id);
-  } else if (const int err = put_new(dir.get(), temp, base); err == 0) {
-    put = true;
-  } else if (err == EEXIST) {
-    fail(DataError::FileExists, "il file esiste già: " + database_name_);
-  } else {
-    failed(err);
-  }
-  if (!put) {
+    if (!put_over_empty(dir.get(), temp, base, path.string(), before.id)) {
+      remove_temp();
+      return false;
+    }
+  } else if (err = put_new(dir.get(), temp, base); err != 0) {
+    if (err == EEXIST)
+      fail_exists();
+    else
+      fail_creation(err);
     remove_temp();
     return false;
   }
   // Until the folder is flushed a power cut may take the new name away: the creation is told as
   // failed, though the library is there, whole.
-  if (const int flushed = flush_folder(dir.get()); flushed != 0) return failed(flushed);
+  if (const int flushed = flush_folder(dir.get()); flushed != 0) return fail_creation(flushed);
   return true;
 }
 
-// The file of no bytes is locked as every command of the library waits for another program's
-// lock, and replaced while it is held, only when it is still that file of no bytes: a program
-// that has it open finds it moved when it writes, and SQLite refuses that write. Whatever else
-// has come under the name stays (FileExists).
+// The file of no bytes (`name`, `base` in the folder `dir`) is locked as every command of the
+// library waits for another program's lock, and replaced while it is held, only when it is still
+// that file of no bytes: a program that has it open finds it moved when it writes, and SQLite
+// refuses that write. The replacement exchanges the names of the two files, so that nothing can
+// come under the name between the look and the replacement, and then looks at what came out:
+// when it is not the file of no bytes the creation looked at (another program put its library
+// there while this one waited for the lock), the names are exchanged back and that library stays
+// (FileExists).
 bool DataControl::put_over_empty(int dir, const std::string& temp, const std::string& base,
-                                 const FileId& empty) {
-  const std::string what = "impossibile creare " + database_name_;
-  sqlite3* lock = nullptr;
-  int rc = sqlite3_open_v2(database_name_.c_str(), &lock, SQLITE_OPEN_READWRITE, sqlite_disk());
+                                 const std::string& name, const FileId& empty) {
+  // A connection in an exclusive transaction, ended and closed however this returns.
+  struct Lock {
+    sqlite3* db = nullptr;
+    bool held = false;
+    ~Lock() {
+      if (held) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close_v2(db);
+    }
+  } lock;
+  int rc = sqlite3_open_v2(name.c_str(), &lock.db, SQLITE_OPEN_READWRITE, sqlite_disk());
   if (rc == SQLITE_OK) {
-    sqlite3_extended_result_codes(lock, 1);
-    sqlite3_busy_timeout(lock, busy_timeout_ms_);
-    rc = sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    sqlite3_extended_result_codes(lock.db, 1);
+    sqlite3_busy_timeout(lock.db, busy_timeout_ms_);
+    rc = sqlite3_exec(lock.db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    lock.held = rc == SQLITE_OK;
   }
-  bool put = false;
-  struct stat st {};
-  int err = 0;
   if (rc != SQLITE_OK) {
-    fail_sqlite(lock ? sqlite3_extended_errcode(lock) : rc, DataError::WriteFailed, what);
-  } else if (sqlite3_db_readonly(lock, "main") == 1) {
-    // The player may not write the file: it is not replaced either.
-    fail(DataError::ReadOnly, what + ": il file è protetto da scrittura");
-  } else if (err = database_file_state(lock, st); err != 0) {
-    fail_system(err, what + ": " + error_reason(err));
-  } else if (id_of(st) != empty || st.st_size != 0) {
-    fail(DataError::FileExists, "il file esiste già: " + database_name_);
-  } else if (disk_call(DiskCall::Rename, [&] {
-               return ::renameat(dir, temp.c_str(), dir, base.c_str());
-             }) != 0) {
-    err = errno;
-    fail_system(err, what + ": " + error_reason(err));
-  } else {
-    put = true;
+    return fail_sqlite(lock.db ? sqlite3_extended_errcode(lock.db) : rc, DataError::WriteFailed,
+                       creation_failure());
   }
-  if (rc == SQLITE_OK) sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close_v2(lock);
-  return put;
+  // The player may not write the file: it is not replaced either.
+  if (sqlite3_db_readonly(lock.db, "main") == 1)
+    return fail(DataError::ReadOnly, creation_failure() + ": il file è protetto da scrittura");
+
+  if (const int err = exchange(dir, temp, base); err != 0) {
+    if (!cannot_rename_so(err)) return fail_creation(err);
+    // A disk that cannot exchange two names: the new library is renamed over the name when the
+    // locked file is still the file of no bytes, which leaves a moment between the look and the
+    // rename.
+    struct stat locked {};
+    if (const int e = database_file_state(lock.db, locked); e != 0) return fail_creation(e);
+    if (id_of(locked) != empty || locked.st_size != 0) return fail_exists();
+    return disk_call(DiskCall::Rename, [&] {
+             return ::renameat(dir, temp.c_str(), dir, base.c_str());
+           }) == 0 || fail_creation(errno);
+  }
+  struct stat out {};
+  const int looked = disk_call(DiskCall::Stat, [&] {
+    return ::fstatat(dir, temp.c_str(), &out, AT_SYMLINK_NOFOLLOW);
+  }) == 0 ? 0 : errno;
+  const bool took_the_empty_file = looked == 0 && id_of(out) == empty && out.st_size == 0;
+  if (!took_the_empty_file) {
+    if (const int err = exchange(dir, temp, base); err != 0) return fail_creation(err);
+    return looked != 0 ? fail_creation(looked) : fail_exists();
+  }
+  (void)disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir, temp.c_str(), 0); });
+  return true;
 }
 
 }  // namespace ks

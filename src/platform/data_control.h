@@ -44,6 +44,13 @@ enum class DataError {
                     // from (replaced or moved on disk): nothing was written
 };
 
+// Where a record was read and what it held: the DataControl::file_serial() of the file, and the
+// text of some of its fields ("" for null).
+struct RecordRead {
+  std::uint64_t file = 0;
+  std::vector<std::pair<std::string, std::string>> fields;
+};
+
 // A value bound to a "?" of a statement.
 using SqlValue = std::variant<std::int64_t, double, std::string>;
 
@@ -66,11 +73,12 @@ using SqlValue = std::variant<std::int64_t, double, std::string>;
 // The recordset is a snapshot: the rows are read by Refresh and stay until the next Refresh, so
 // a record that a write moves out of the record source's condition keeps its place until then.
 //
-// The file is the one under the control's name at the time of each read: before every read
-// (Refresh, has_fields, update_record) the control compares the identity of the file under the
+// The file is the one under the control's name at the time of each read and write: before every
+// read (Refresh, has_fields, update_record) the control compares the identity of the file under the
 // name (device and inode) with the one it has open and opens the new file when it was replaced.
 // A save of a record read from the old file fails with FileReplaced rather than write into
-// another file's record of the same key. Only a file of another identity is a replaced one: when
+// another file's record of the same key, as does a save of a record that no longer holds what
+// was read in the identity fields (the file overwritten in place). Only a file of another identity is a replaced one: when
 // the system cannot tell the file's identity (the stat fails), the call fails with that cause.
 //
 // The control holds the file it last opened with a connection of its own that never reads, from
@@ -81,9 +89,12 @@ using SqlValue = std::variant<std::int64_t, double, std::string>;
 // After a failure whose cause is the file, its folder or its disk (a read-only, missing, damaged
 // or replaced file, a permission, a failing or full disk, any failed system call) the control
 // closes its connection, so that the next call opens the file afresh, in the state it is in then,
-// rather than go on from what SQLite kept of it; the recordset stays. A connection SQLite opened
-// for reading only, because the file refused writing when it was opened, is opened afresh before
-// every write.
+// rather than go on from what SQLite kept of it; the recordset stays. Every write opens the file
+// afresh (see open_for_write).
+//
+// The control's connection uses the rollback journal: a file that another program put in WAL
+// mode goes back to it as the control opens it, unless that program still has it open. So no
+// WAL of one file is left beside another that replaced it, to be played into it later.
 class DataControl {
  public:
   DataControl() = default;
@@ -154,15 +165,21 @@ class DataControl {
   // record).
   std::string field(const std::string& name) const;
 
+  // The fields that tell what a record holds (text fields): a record is written only while it
+  // still holds in these fields what was read from it, so that a file overwritten in place with
+  // other records under the same keys does not take a write meant for another one. A save of
+  // the recordset compares the values its Refresh read; update_record those the caller gives.
+  void set_identity_fields(std::vector<std::string> fields) { identity_fields_ = std::move(fields); }
+
   // Writes fields of the record of `table` whose key field equals key, in one transaction,
   // without moving the cursor; the snapshot and the bound boxes follow when they show that
-  // record. NoCurrentRecord when no record has that key. `file`, when not 0, is the
-  // file_serial() the record was read from: when another file is under the name now, nothing is
-  // written (FileReplaced). The caller asked for this write and tells its failure itself:
-  // on_write_error does not hear it.
+  // record. NoCurrentRecord when no record has that key. `read` tells where the record was read
+  // and what it held: when read.file is not 0 and another file is under the name now, or when
+  // the record no longer holds read.fields, nothing is written (FileReplaced). The caller asked
+  // for this write and tells its failure itself: on_write_error does not hear it.
   bool update_record(const std::string& table, const std::string& key_field, const SqlValue& key,
                      const std::vector<std::pair<std::string, std::string>>& fields,
-                     std::uint64_t file = 0);
+                     const RecordRead& read = {});
 
   // True when `source` (a table or view) exists in the file with every one of `fields`.
   bool has_fields(const std::string& source, const std::vector<std::string>& fields);
@@ -170,9 +187,11 @@ class DataControl {
   // Creates the database file with the statements of `script`, in one transaction. The database is
   // made whole in a new file of its own beside the name and put under the name only then: the
   // name never holds half a database, and a failed creation removes only that new file and its
-  // journal. Refuses (FileExists) when a file that holds anything is under the name, also when
-  // another program put its database there first; a file of no bytes is replaced by the new
-  // database.
+  // journal (the new files that creations stopped short left there go at the next creation).
+  // Refuses (FileExists) when a file that holds anything is under the name, also when another
+  // program put its database there first, even while this one was replacing a file of no bytes;
+  // a file of no bytes is replaced by the new database, and a link to one keeps being a link to
+  // the new database.
   bool create_database(const std::string& script);
 
   DataError error() const { return error_; }
@@ -237,12 +256,17 @@ class DataControl {
   // The identity of the file a connection has open (false with the cause when the system cannot
   // tell it).
   bool opened_file(sqlite3* db, FileId& id);
-  // A connection that SQLite opened for reading only though the control asked to write goes, so
-  // that the write opens the file afresh.
-  void forget_read_only_fallback();
+  // A write starts on a connection opened for it, which reads what the file holds: SQLite trusts
+  // what an open connection read of a file while a counter of the file's writes stays the same,
+  // and another library copied over this one may have written as often. A connection that SQLite
+  // opened for reading only, because the file refused writing then, goes too. The recordset stays.
+  void open_for_write();
   // Puts the new database `temp` of the folder `dir` under the name `base`, over the file of no
   // bytes `empty` that is there.
-  bool put_over_empty(int dir, const std::string& temp, const std::string& base, const FileId& empty);
+  bool put_over_empty(int dir, const std::string& temp, const std::string& base,
+                      const std::string& name, const FileId& empty);
+  // The connection just opened goes back to the rollback journal (see the class comment).
+  bool use_rollback_journal();
   // Closes the connection and forgets the recordset; drop_connection keeps the recordset.
   void close();
   void drop_connection();
@@ -258,22 +282,31 @@ class DataControl {
   bool fail_system(int err, std::string text, DataError other = DataError::CannotOpen);
   std::string replaced_text() const;
   std::string open_failure() const;  // "impossibile aprire <file>"
+  std::string creation_failure() const;  // "impossibile creare <file>"
+  // A creation that a system call failed (err its error number), or that found a file under the
+  // name (FileExists).
+  bool fail_creation(int err);
+  bool fail_exists();
   bool save_pending();
   void show_current();
   void show_field(int column);
   bool move_to(long long p);
   int column_of(const std::string& name) const;
-  // The column of the current result that holds `key` of `table`; -1 when none.
-  int key_column(const std::string& table, const std::string& key) const;
+  // The column of the current result that holds the column `origin` of `table`; -1 when none.
+  int column_from(const std::string& table, const std::string& origin) const;
   bool transaction(const std::function<bool()>& body);
   // A box's text as the value stored in a column (numbers parsed, "" as null); false with
   // BadValue when a number column cannot take it.
   bool to_value(const std::string& field, bool numeric, const std::string& text,
                 std::optional<SqlValue>& out);
   static std::optional<std::string> shown_text(const std::optional<SqlValue>& v);
+  // UPDATE of the one record whose key_col is key and whose `held` columns hold those texts (null
+  // read as ""). When there is none it fails with NoCurrentRecord, or with FileReplaced when
+  // texts were asked for: the record under that key is no longer the one read.
   bool run_update(const std::string& table, const std::vector<std::string>& columns,
                   const std::vector<std::optional<SqlValue>>& values, const std::string& key_col,
-                  const SqlValue& key);
+                  const SqlValue& key,
+                  const std::vector<std::pair<std::string, std::string>>& held = {});
 
   sqlite3* db_ = nullptr;
   sqlite3* held_ = nullptr;    // opened on the file of opened_ and never read: holds that file
@@ -292,6 +325,7 @@ class DataControl {
   long long pos_ = -1;  // -1 before the first record, rows_.size() past the last
   std::vector<std::pair<int, std::string>> pending_;  // column, text
   std::vector<Binding> bindings_;
+  std::vector<std::string> identity_fields_;
 
   DataError error_ = DataError::None;
   std::string error_text_;

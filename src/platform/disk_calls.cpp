@@ -3,9 +3,11 @@
 #include "platform/disk_calls.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <string_view>
 
 namespace ks {
@@ -28,6 +30,15 @@ Descriptor::~Descriptor() {
 
 namespace {
 
+// How many names beside one file the temporary files take, ".ks0.tmp" to ".ks99.tmp".
+constexpr int kTempNames = 100;
+
+// The longest name the folder `dir` takes.
+size_t longest_name(int dir) {
+  const long name_max = ::fpathconf(dir, _PC_NAME_MAX);
+  return name_max > 0 ? static_cast<size_t>(name_max) : NAME_MAX;
+}
+
 // The name of the k-th temporary file beside the file `base`: `base` and ".ksK.tmp", `base` cut
 // short (before a UTF-8 character, never inside one) so that the whole fits in `name_max` bytes,
 // the longest name the folder takes. A file of the longest name can so be saved too; O_EXCL
@@ -47,10 +58,9 @@ std::string temp_name(std::string_view base, int k, size_t name_max) {
 // FAT and exFAT disks say they take names of 1,530 bytes but take 255 characters: a name they
 // refuse as too long gives way to a short one of the program's own.
 int create_temp(int dir, const std::string& base, std::string& temp) {
-  const long name_max = ::fpathconf(dir, _PC_NAME_MAX);
-  const size_t longest = name_max > 0 ? static_cast<size_t>(name_max) : NAME_MAX;
+  const size_t longest = longest_name(dir);
   for (const std::string_view start : {std::string_view(base), std::string_view()}) {
-    for (int k = 0; k < 100; ++k) {
+    for (int k = 0; k < kTempNames; ++k) {
       temp = temp_name(start, k, longest);
       const int fd = disk_call(DiskCall::Create, [&] {
         return ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
@@ -61,6 +71,95 @@ int create_temp(int dir, const std::string& base, std::string& temp) {
     if (errno != ENAMETOOLONG) return -1;
   }
   return -1;
+}
+
+bool names_open_file(int dir, const std::string& name, int fd) {
+  struct stat opened {}, named {};
+  return disk_call(DiskCall::Stat, [&] { return ::fstat(fd, &opened); }) == 0 &&
+         disk_call(DiskCall::Stat, [&] {
+           return ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW);
+         }) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// The lock is taken once the file is there, so remove_stale_temps may take the new file for a
+// leftover in between and remove it: the name then stands for no file or another one, and the
+// file is made anew.
+int create_locked_temp(int dir, const std::string& base, std::string& temp) {
+  for (int tries = 0; tries < kTempNames; ++tries) {
+    const int fd = create_temp(dir, base, temp);
+    if (fd < 0) return -1;
+    if (disk_call(DiskCall::Lock, [&] { return ::flock(fd, LOCK_EX); }) != 0 ||
+        names_open_file(dir, temp, fd))
+      return fd;
+    ::close(fd);
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// A file is stale when nobody holds its lock and its name still stands for it once locked: the
+// lock taken here keeps a creation from taking the file while it goes. A file that cannot be
+// opened or locked stays.
+void remove_stale_temps(int dir, const std::string& base) {
+  const size_t longest = longest_name(dir);
+  for (int k = 0; k < kTempNames; ++k) {
+    const std::string name = temp_name(base, k, longest);
+    const Descriptor file(disk_call(DiskCall::Open, [&] {
+      return ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }));
+    if (file.get() < 0) continue;
+    if (disk_call(DiskCall::Lock, [&] { return ::flock(file.get(), LOCK_EX | LOCK_NB); }) != 0 ||
+        !names_open_file(dir, name, file.get()))
+      continue;
+    for (const std::string& leftover : {name + "-journal", name})
+      (void)disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir, leftover.c_str(), 0); });
+  }
+}
+
+namespace {
+
+// The target of a symbolic link; false, errno telling why, when it cannot be read.
+bool read_link(const std::string& name, std::string& out) {
+  std::string buf(256, '\0');
+  for (;;) {
+    const ssize_t n =
+        disk_call(DiskCall::Readlink, [&] { return ::readlink(name.c_str(), buf.data(), buf.size()); });
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) < buf.size()) {
+      buf.resize(static_cast<size_t>(n));
+      out = std::move(buf);
+      return true;
+    }
+    if (buf.size() > PATH_MAX) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    buf.resize(2 * buf.size());
+  }
+}
+
+}  // namespace
+
+std::string link_target(std::string name, int& err) {
+  namespace fs = std::filesystem;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (disk_call(DiskCall::Lstat, [&] { return ::lstat(name.c_str(), &st); }) != 0) {
+      if (errno != ENOENT) err = errno;
+      return name;
+    }
+    if (!S_ISLNK(st.st_mode)) return name;
+    std::string to;
+    if (!read_link(name, to)) {
+      err = errno;
+      return name;
+    }
+    const fs::path path(to);
+    name = (path.is_absolute() ? path : fs::path(name).parent_path() / path).string();
+  }
+  err = ELOOP;
+  return name;
 }
 
 int flush_folder(int dir) {

@@ -10,7 +10,9 @@
 namespace ks {
 
 // The system calls on files, by what they do: Open opens a file or a folder that is there, Create
-// makes a new file, Reserve takes the space of a write, Cut sets a file's length.
+// makes a new file, Reserve takes the space of a write, Cut sets a file's length, Lock takes a
+// lock of the program's own on a file, Wait waits for another program's lock on a database
+// (a test sees it, it cannot fail).
 enum class DiskCall {
   Lstat,
   Readlink,
@@ -26,6 +28,8 @@ enum class DiskCall {
   Rename,
   Unlink,
   Close,
+  Lock,
+  Wait,
 };
 
 // Asked before each of those calls: an error number makes the call fail with it, as a full,
@@ -76,6 +80,27 @@ class Descriptor {
 // for it. Returns its descriptor, opened for writing; -1, errno telling why, when none can be
 // made.
 int create_temp(int dir, const std::string& base, std::string& temp);
+
+// Whether the name `name` of the folder `dir` still stands for the open file `fd` (a link is not
+// followed).
+bool names_open_file(int dir, const std::string& name, int fd);
+
+// Makes a new file beside `base` as create_temp does and holds it locked for as long as the
+// descriptor returned stays open, so that remove_stale_temps never takes it for a leftover. On a
+// disk that has no such locks the file is made unlocked.
+int create_locked_temp(int dir, const std::string& base, std::string& temp);
+
+// Removes the files that create_locked_temp made beside `base` in the folder `dir` and no
+// running program holds any more, with their journals: what a program stopped short (a power
+// cut, a crash) left behind, so that such files never pile up nor use up the names.
+void remove_stale_temps(int dir, const std::string& base);
+
+// The name at the end of a chain of symbolic links: a link is followed, a relative target read
+// from the link's folder, until a name that is no link or does not exist yet (a dangling link
+// gets its file). Sets err when a name cannot be looked at (the caller cannot tell whether it is
+// a link, and a link written over would stop being one), a link cannot be read, or the chain
+// does not end.
+std::string link_target(std::string name, int& err);
 
 // Flushes the folder `dir` (a descriptor), so that the names made or changed in it survive a
 // power cut: 0, or the error number. A folder the user may not open to flush (no read

@@ -249,6 +249,12 @@ int vfs_delete(sqlite3_vfs*, const char* name, int sync_folder) {
   });
 }
 
+// SQLite sleeps between two tries of a lock that another connection holds; a test sees the wait.
+int vfs_sleep(sqlite3_vfs*, int microseconds) {
+  (void)disk_fault_for(DiskCall::Wait);
+  return base->xSleep(base, microseconds);
+}
+
 int vfs_full_pathname(sqlite3_vfs*, const char* name, int n, char* out) {
   return operation([&] { return base->xFullPathname(base, name, n, out); });
 }
@@ -277,6 +283,7 @@ const char* set_up() {
   layer.xOpen = vfs_open;
   layer.xDelete = vfs_delete;
   layer.xFullPathname = vfs_full_pathname;
+  layer.xSleep = vfs_sleep;
   if (sqlite3_vfs_register(&layer, 0) != SQLITE_OK) return nullptr;
   return layer.zName;
 }

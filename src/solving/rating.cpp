@@ -78,7 +78,7 @@ void Main::valuta_difficolta() {
     txtlivello1.set_text(stringaliv);
     // A rating that cannot be stored (the file in use by another program, or replaced since the
     // load) is told; the window keeps it all the same.
-    store_library_record(library_record, library_file,
+    store_library_record(library_record, library_read,
                          {{"dettaglio", detail},
                           {"tempo", time},
                           {"difficolta", std::to_string(tot)},
