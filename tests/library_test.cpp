@@ -545,10 +545,10 @@ TEST_F(LibraryTest, TheBatchGeneratorLogsASaveThatMeetsALockAndTheNextRunFillsTh
 }
 
 // A batch record is saved only into the file it was read from, while its record still holds the
-// grid read: another library copied over the library in place (as often written as this one), one
-// put under its name after another program used the library in WAL mode, and the library cut to
-// 0 bytes, between two records, end the run with the cause in the log, and the library under the
-// name keeps what it holds. The program's connection goes back to the rollback journal as it
+// grid read: another library copied over the library in place (written as often, which SQLite
+// alone would take for the file it read), one put under its name after another program used the
+// library in WAL mode, and the library cut to 0 bytes, between two records, end the run with the
+// cause in the log, and the library under the name keeps what it holds. The program's connection goes back to the rollback journal as it
 // opens a library that another program left in WAL mode, so that no WAL of one library is left
 // beside another.
 TEST_F(LibraryTest, ABatchRecordIsSavedOnlyIntoTheRecordItWasReadFrom) {
@@ -563,7 +563,15 @@ TEST_F(LibraryTest, ABatchRecordIsSavedOnlyIntoTheRecordItWasReadFrom) {
     std::string cause;
   };
   const std::vector<Case> cases = {
-      {"another library copied over it", false, [&] { copy_in_place(other, file); }, replaced},
+      {"another library copied over it, written as often as this one", false,
+       [&] {
+         sqlite3* db = nullptr;
+         sqlite3_open(other.c_str(), &db);
+         EXPECT_EQ(sqlite3_exec(db, "UPDATE schema SET singoli = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+         sqlite3_close(db);
+         copy_in_place(other, file);
+       },
+       replaced},
       {"another library put under its name after another program used it in WAL mode", true,
        [&] { fs::rename(other, file); }, replaced},
       {"the library cut to 0 bytes", false, [&] { fs::resize_file(file, 0); },
@@ -876,7 +884,7 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     other_lock.reset();
     return 0;
   };
-  // Another library copied over this one: its record 4 is another puzzle.
+  // Another library copied over this one, written as often: its record 4 is another puzzle.
   const auto copied_over = [this] {
     const std::string other = file + ".copia";
     ASSERT_EQ(test::make_library_file(other, "INSERT INTO schema VALUES (4, 5, 0, '" + puzzles()[2].layout +
