@@ -916,6 +916,7 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     Nothing,
     Stores,  // the next rating is stored
     Reads,   // the next listing of level 5 reads its puzzle
+    Creates,  // the next open makes the library, and nothing else stays beside it
   };
   enum class After {
     Untouched,  // the file as before the command, no journal but one that was there, nothing new
@@ -923,6 +924,7 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     Created,    // a library without records
     Others,     // the library of the other program that made it
     Marked,     // record 8 holds the reduction pass's mark
+    Missing,    // no library
   };
   struct Case {
     const char* what;
@@ -1034,11 +1036,26 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
          ::close(held_temp);
          fs::remove(temp_of(7));
        }},
+      {"a creation whose look at its new file fails", [this] { fs::remove(file); },
+       [locked = false](DiskCall call) mutable {
+         if (call == DiskCall::Lock) locked = true;
+         if (!locked || call != DiskCall::Stat) return 0;
+         locked = false;  // the first look at the new file once it is locked
+         return EIO;
+       },
+       open, {disk_error + not_created}, After::Missing, Then::Creates},
       {"a creation on a disk without the rename that replaces nothing, whose first name stays",
        [this] { fs::remove(file); }, both(in_turn(DiskCall::Rename, {EINVAL}), in_turn(DiskCall::Unlink, {0, EIO})),
        open, {disk_error + not_created}, After::Created, Then::Nothing, only_library},
       {"a creation on a disk without links nor the rename that replaces nothing", [this] { fs::remove(file); },
        in_turn(DiskCall::Rename, {EINVAL, EPERM}), open, {created}, After::Created, Then::Nothing, only_library},
+      {"a creation over a file of no bytes on a disk that fails every read once the names are exchanged",
+       rewrite(""),
+       [exchanged = false](DiskCall call) mutable {
+         exchanged = exchanged || call == DiskCall::Rename;
+         return exchanged && call == DiskCall::Read ? EIO : 0;
+       },
+       open, {created}, After::Created, Then::Nothing, only_library},
       {"a creation over a file of no bytes on a disk that cannot exchange two names", rewrite(""),
        in_turn(DiskCall::Rename, {EINVAL}), open, {created}, After::Created, Then::Nothing, only_library},
       {"a creation over a file of no bytes that another program finishes first, on a disk that cannot "
@@ -1101,6 +1118,7 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
       case After::Stored: EXPECT_EQ(stored(4, "livello"), "6"); break;
       case After::Created: EXPECT_EQ(records(), "0"); break;
       case After::Marked: EXPECT_EQ(stored(8, "singoli"), "0"); break;
+      case After::Missing: EXPECT_FALSE(fs::exists(file)); break;
       case After::Others:
         EXPECT_EQ(records(), "1");
         EXPECT_EQ(folder_files(), std::set<std::string>{fs::path(file).filename().string()});
@@ -1117,6 +1135,11 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     } else if (k.then == Then::Reads) {
       level();
       EXPECT_EQ(c.numerototale.text(), "1");
+    } else if (k.then == Then::Creates) {
+      open();
+      EXPECT_EQ(messages, std::vector<std::string>{created});
+      only_library();
+      messages.clear();
     }
     EXPECT_TRUE(messages.empty()) << messages.front();
   }

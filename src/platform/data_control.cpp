@@ -911,7 +911,10 @@ bool DataControl::create_database(const std::string& script) {
 // (FileExists).
 bool DataControl::put_over_empty(int dir, const std::string& temp, const std::string& base,
                                  const std::string& name, const FileId& empty) {
-  // A connection in an exclusive transaction, ended and closed however this returns.
+  // A connection in an exclusive transaction, ended and closed however this returns. SQLite
+  // begins the transaction on a file of no bytes by writing a new database's first page, undone
+  // at the end: its journal stays in memory, since a journal of this file on the disk would
+  // stand beside the new library once the names are exchanged.
   struct Lock {
     sqlite3* db = nullptr;
     bool held = false;
@@ -924,7 +927,7 @@ bool DataControl::put_over_empty(int dir, const std::string& temp, const std::st
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(lock.db, 1);
     sqlite3_busy_timeout(lock.db, busy_timeout_ms_);
-    rc = sqlite3_exec(lock.db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(lock.db, "PRAGMA journal_mode=MEMORY; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
     lock.held = rc == SQLITE_OK;
   }
   if (rc != SQLITE_OK) {

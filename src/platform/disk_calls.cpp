@@ -84,15 +84,20 @@ bool names_open_file(int dir, const std::string& name, int fd) {
 
 // The lock is taken once the file is there, so remove_stale_temps may take the new file for a
 // leftover in between and remove it: the name then stands for no file or another one, and the
-// file is made anew.
+// file is made anew. A look at the name that fails fails the call: the file may be another's.
 int create_locked_temp(int dir, const std::string& base, std::string& temp) {
   for (int tries = 0; tries < kTempNames; ++tries) {
     const int fd = create_temp(dir, base, temp);
     if (fd < 0) return -1;
-    if (disk_call(DiskCall::Lock, [&] { return ::flock(fd, LOCK_EX); }) != 0 ||
-        names_open_file(dir, temp, fd))
-      return fd;
+    if (disk_call(DiskCall::Lock, [&] { return ::flock(fd, LOCK_EX); }) != 0) return fd;
+    errno = 0;
+    if (names_open_file(dir, temp, fd)) return fd;
+    const int err = errno;
     ::close(fd);
+    if (err != 0 && err != ENOENT) {
+      errno = err;
+      return -1;
+    }
   }
   errno = EEXIST;
   return -1;

@@ -82,7 +82,7 @@ class Descriptor {
 int create_temp(int dir, const std::string& base, std::string& temp);
 
 // Whether the name `name` of the folder `dir` still stands for the open file `fd` (a link is not
-// followed).
+// followed). When a look fails, errno tells why (ENOENT: the name stands for no file).
 bool names_open_file(int dir, const std::string& name, int fd);
 
 // Makes a new file beside `base` as create_temp does and holds it locked for as long as the
