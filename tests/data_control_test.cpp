@@ -269,8 +269,8 @@ TEST_F(DataControlTest, ALockOfAnotherConnectionIsBusyOnEveryPathUntilReleased) 
   const std::vector<Case> cases = {
       {"open and prepare of a read", "BEGIN EXCLUSIVE", true, [this] { return d.Refresh(); },
        "origine dei dati non valida: "},
-      {"step of a read", "BEGIN EXCLUSIVE", false, [this] { return d.Refresh(); },
-       "lettura non riuscita: "},
+      {"a read after another one (the file opened afresh)", "BEGIN EXCLUSIVE", false,
+       [this] { return d.Refresh(); }, "origine dei dati non valida: "},
       {"field check", "BEGIN EXCLUSIVE", true, [this] { return d.has_fields("v", {"id"}); },
        "origine dei dati non valida: "},
       {"table lookup of a write by key", "BEGIN EXCLUSIVE", false,

@@ -877,11 +877,42 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     rewrite("")();
     other_lock.emplace(file);
   };
+  // It does so as another copy of this program would; the names are not changed again after it,
+  // not even for a moment.
+  int renames_after = 0;
   const Fault library_put_while_waiting = [&, done = false](DiskCall call) mutable {
+    if (done) renames_after += call == DiskCall::Rename;
     if (call != DiskCall::Wait || done) return 0;
-    done = true;
     another_library();
     other_lock.reset();
+    done = true;
+    return 0;
+  };
+  // Another program makes its library in the file of no bytes itself, in a transaction begun
+  // before this one looks at the file and ended while this one waits for the file's lock.
+  sqlite3* writer = nullptr;
+  const auto empty_file_being_written = [&] {
+    rewrite("")();
+    ASSERT_EQ(sqlite3_open(file.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  };
+  const Fault library_written_while_waiting = [&](DiskCall call) {
+    if (call != DiskCall::Wait || writer == nullptr) return 0;
+    const std::string sql = std::string(kLibraryScript) + "INSERT INTO schema (progressivo) VALUES (1); COMMIT";
+    EXPECT_EQ(sqlite3_exec(writer, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(std::exchange(writer, nullptr));
+    return 0;
+  };
+  // A program that takes no lock of the folder puts its library, made before, under the name
+  // between this one's last look and the exchange of the names.
+  const auto empty_file_and_another_library = [&] {
+    rewrite("")();
+    ASSERT_EQ(test::make_library_file(file + ".altra", "INSERT INTO schema (progressivo) VALUES (1);"), "");
+  };
+  const Fault library_put_before_exchange = [&, done = false](DiskCall call) mutable {
+    if (call != DiskCall::Rename || done) return 0;
+    done = true;
+    fs::rename(file + ".altra", file);
     return 0;
   };
   // Another library copied over this one, written as often: its record 4 is another puzzle.
@@ -965,7 +996,13 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
       {"a damaged file", rewrite("schemikenvari: file di testo, non un database\n"), {}, level,
        {"libreria danneggiata" + not_read}},
       {"an empty file listed", rewrite(""), {}, level, {"il file non è una libreria di schemi" + not_read}},
-      {"an empty file opened", rewrite(""), {}, open, {created}, After::Created},
+      {"an empty file opened, its permissions kept",
+       [&] {
+         rewrite("")();
+         fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+       },
+       {}, open, {created}, After::Created, Then::Nothing,
+       [this] { EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640)); }},
       {"a stat that fails on the disk", {}, failing(DiskCall::Stat, EIO), store, {disk_error + not_stored},
        After::Untouched, Then::Stores},
       {"a folder the player may not search", {}, failing(DiskCall::Stat, EACCES), open,
@@ -1023,7 +1060,16 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
        level, {"il file della libreria è stato sostituito" + not_read}, After::Others},
       {"another program's library put under the name while a creation waits for the lock of the file "
        "of no bytes",
-       locked_empty_file, library_put_while_waiting, open, {}, After::Others},
+       locked_empty_file, library_put_while_waiting, open, {}, After::Others, Then::Nothing,
+       [&] { EXPECT_EQ(renames_after, 0); }},
+      {"another program's library made in the file of no bytes while a creation waits for its lock",
+       empty_file_being_written, library_written_while_waiting, open, {}, After::Others},
+      {"another program's library put under the name just before the exchange", empty_file_and_another_library,
+       library_put_before_exchange, open, {}, After::Others},
+      {"a creation stopped after its library was in place", [&] { std::ofstream(temp_of(0)).flush(); },
+       {}, open, {}, After::Untouched, Then::Nothing, [&] { EXPECT_FALSE(fs::exists(temp_of(0))); }},
+      {"another library copied over the library, listed again", copied_over, {}, level, {},
+       After::Untouched, Then::Nothing, [this] { EXPECT_EQ(c.dettagliotxt.text(), "altro"); }},
       {"a link to a file of no bytes", link_to_empty_file, {}, open, {created}, After::Created, Then::Nothing,
        [&] {
          EXPECT_TRUE(fs::is_symlink(file));
@@ -1037,10 +1083,11 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
          fs::remove(temp_of(7));
        }},
       {"a creation whose look at its new file fails", [this] { fs::remove(file); },
-       [locked = false](DiskCall call) mutable {
-         if (call == DiskCall::Lock) locked = true;
+       [made = false, locked = false](DiskCall call) mutable {
+         made = made || call == DiskCall::Create;
+         locked = locked || (made && call == DiskCall::Lock);
          if (!locked || call != DiskCall::Stat) return 0;
-         locked = false;  // the first look at the new file once it is locked
+         made = locked = false;  // the first look at the new file once it is locked
          return EIO;
        },
        open, {disk_error + not_created}, After::Missing, Then::Creates},

@@ -147,7 +147,8 @@ void Main::build_library_controls() {
 }
 
 // A library file of no bytes holds nothing (a creation that stopped short may have left it): it
-// is made anew as a missing one is. A library that another program made first, while this one
+// is made anew as a missing one is; beside a library, what a creation stopped short after its
+// library was in place left there goes. A library that another program made first, while this one
 // was making it too, is read as any library is. A look at the file that fails is told by its own
 // cause.
 bool Main::library_ready() {
@@ -167,6 +168,8 @@ bool Main::library_ready() {
       rt.MsgBox(create_error(Data1), MsgButtons::Ok);
       return false;
     }
+  } else {
+    Data1.remove_leftovers();
   }
   if (!Data1.has_fields("schema", library_fields()) || !Data1.has_fields("schemi", library_fields())) {
     rt.MsgBox(library_read_error(Data1), MsgButtons::Ok);

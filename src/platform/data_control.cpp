@@ -194,6 +194,16 @@ int put_new(int dir, const std::string& temp, const std::string& base) {
              : errno;
 }
 
+// The folder of a file (".", for a bare name) and the file's name in it.
+std::pair<std::filesystem::path, std::string> folder_and_name(const std::filesystem::path& path) {
+  return {path.has_parent_path() ? path.parent_path() : ".", path.filename().string()};
+}
+
+// A descriptor of a folder for the calls made in it (no permission to read it needed).
+int open_folder(const std::filesystem::path& folder) {
+  return disk_call(DiskCall::Open, [&] { return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
+}
+
 // Exchanges the files under two names of the folder `dir`: 0, or the error number.
 int exchange(int dir, const std::string& a, const std::string& b) {
   return disk_call(DiskCall::Rename, [&] {
@@ -242,6 +252,7 @@ DataControl::FileState DataControl::file_state(const std::string& name) {
     f.regular = S_ISREG(st.st_mode);
     f.folder = S_ISDIR(st.st_mode);
     f.size = static_cast<std::uint64_t>(st.st_size);
+    f.mode = st.st_mode & 07777;
   }
   return f;
 }
@@ -406,7 +417,7 @@ bool DataControl::hold_file(const FileId& id) {
   return true;
 }
 
-void DataControl::open_for_write() {
+void DataControl::open_afresh() {
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -456,6 +467,7 @@ bool DataControl::Refresh() {
   rows_.clear();
   pos_ = -1;
   refreshed_ = false;
+  open_afresh();
   if (!open()) return false;
 
   // A bare name is a table or a view: all of its records.
@@ -665,7 +677,7 @@ bool DataControl::save_pending() {
     return report();
   }
   // The record is written only into the file it was read from.
-  open_for_write();
+  open_afresh();
   if (!open()) return report();
   if (serial_ != rows_file_) {
     fail(DataError::FileReplaced, "scrittura non riuscita: " + replaced_text());
@@ -767,7 +779,7 @@ bool DataControl::update_record(const std::string& table, const std::string& key
                                 const std::vector<std::pair<std::string, std::string>>& fields,
                                 const RecordRead& read) {
   const Call call(*this);
-  open_for_write();
+  open_afresh();
   if (!open()) return false;
   if (read.file != 0 && read.file != serial_) return fail(DataError::FileReplaced, replaced_text());
   TableInfo info;
@@ -830,6 +842,14 @@ bool DataControl::has_fields(const std::string& source, const std::vector<std::s
   return true;
 }
 
+void DataControl::remove_leftovers() {
+  int err = 0;
+  const auto [folder, base] = folder_and_name(link_target(database_name_, err));
+  if (err != 0 || base.empty()) return;
+  const Descriptor dir(open_folder(folder));
+  if (dir.get() >= 0) remove_stale_temps(dir.get(), base);
+}
+
 // The database is made whole in a new file of our own beside the name and only then put under
 // the name (put_new, put_over_empty): two programs that make the library at once never write into
 // one file, and the one that comes second finds the other's library there. A name that is a link
@@ -848,17 +868,17 @@ bool DataControl::create_database(const std::string& script) {
   int err = 0;
   const std::filesystem::path path(over_empty ? link_target(database_name_, err) : database_name_);
   if (err != 0) return fail_creation(err);
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  const std::string base = path.filename().string();
+  const auto [folder, base] = folder_and_name(path);
   if (base.empty()) return fail_creation(EISDIR);
-  const Descriptor dir(disk_call(DiskCall::Open, [&] {
-    return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  }));
+  const Descriptor dir(open_folder(folder));
   if (dir.get() < 0) return fail_creation(errno);
   remove_stale_temps(dir.get(), base);
   std::string temp;
   const Descriptor made(create_locked_temp(dir.get(), base, temp));
   if (made.get() < 0) return fail_creation(errno);
+  // The library keeps the permissions of the file of no bytes it replaces, as far as the system
+  // allows.
+  if (over_empty) (void)::fchmod(made.get(), before.mode);
   // Only while the name still stands for the new file: an exchange that could not be undone
   // leaves another program's library there.
   const auto remove_temp = [&] {
@@ -881,19 +901,22 @@ bool DataControl::create_database(const std::string& script) {
     return false;
   }
 
-  // The new file under the name.
+  // The new file under the name, while no other copy of the program changes names in the folder.
   if (over_empty) {
     if (!put_over_empty(dir.get(), temp, base, path.string(), before.id)) {
       remove_temp();
       return false;
     }
-  } else if (err = put_new(dir.get(), temp, base); err != 0) {
-    if (err == EEXIST)
-      fail_exists();
-    else
-      fail_creation(err);
-    remove_temp();
-    return false;
+  } else {
+    const Descriptor folder_lock(lock_folder(dir.get()));
+    if (err = put_new(dir.get(), temp, base); err != 0) {
+      if (err == EEXIST)
+        fail_exists();
+      else
+        fail_creation(err);
+      remove_temp();
+      return false;
+    }
   }
   // Until the folder is flushed a power cut may take the new name away: the creation is told as
   // failed, though the library is there, whole.
@@ -904,11 +927,13 @@ bool DataControl::create_database(const std::string& script) {
 // The file of no bytes (`name`, `base` in the folder `dir`) is locked as every command of the
 // library waits for another program's lock, and replaced while it is held, only when it is still
 // that file of no bytes: a program that has it open finds it moved when it writes, and SQLite
-// refuses that write. The replacement exchanges the names of the two files, so that nothing can
-// come under the name between the look and the replacement, and then looks at what came out:
-// when it is not the file of no bytes the creation looked at (another program put its library
-// there while this one waited for the lock), the names are exchanged back and that library stays
-// (FileExists).
+// refuses that write. The names are changed while the folder is locked (lock_folder), so that two
+// copies of the program never change them at once, and only while the name still stands for the
+// file of no bytes: another copy may have put its library there while this one waited for the
+// file's lock. The replacement exchanges the names of the two files, so that nothing can come
+// under the name between that look and the replacement, and then looks at what came out: when a
+// program that takes no folder lock put its library there meanwhile, the names are exchanged back
+// and that library stays (FileExists).
 bool DataControl::put_over_empty(int dir, const std::string& temp, const std::string& base,
                                  const std::string& name, const FileId& empty) {
   // A connection in an exclusive transaction, ended and closed however this returns. SQLite
@@ -938,14 +963,18 @@ bool DataControl::put_over_empty(int dir, const std::string& temp, const std::st
   if (sqlite3_db_readonly(lock.db, "main") == 1)
     return fail(DataError::ReadOnly, creation_failure() + ": il file è protetto da scrittura");
 
+  const Descriptor folder_lock(lock_folder(dir));
+  struct stat named {};
+  if (disk_call(DiskCall::Stat, [&] {
+        return ::fstatat(dir, base.c_str(), &named, AT_SYMLINK_NOFOLLOW);
+      }) != 0)
+    return errno == ENOENT ? fail_exists() : fail_creation(errno);
+  const bool still_the_empty_file = id_of(named) == empty && named.st_size == 0;
+  if (!still_the_empty_file) return fail_exists();
   if (const int err = exchange(dir, temp, base); err != 0) {
     if (!cannot_rename_so(err)) return fail_creation(err);
-    // A disk that cannot exchange two names: the new library is renamed over the name when the
-    // locked file is still the file of no bytes, which leaves a moment between the look and the
-    // rename.
-    struct stat locked {};
-    if (const int e = database_file_state(lock.db, locked); e != 0) return fail_creation(e);
-    if (id_of(locked) != empty || locked.st_size != 0) return fail_exists();
+    // A disk that cannot exchange two names: the rename takes what a program that takes no
+    // folder lock may have put under the name since the look above.
     return disk_call(DiskCall::Rename, [&] {
              return ::renameat(dir, temp.c_str(), dir, base.c_str());
            }) == 0 || fail_creation(errno);

@@ -89,8 +89,8 @@ using SqlValue = std::variant<std::int64_t, double, std::string>;
 // After a failure whose cause is the file, its folder or its disk (a read-only, missing, damaged
 // or replaced file, a permission, a failing or full disk, any failed system call) the control
 // closes its connection, so that the next call opens the file afresh, in the state it is in then,
-// rather than go on from what SQLite kept of it; the recordset stays. Every write opens the file
-// afresh (see open_for_write).
+// rather than go on from what SQLite kept of it; the recordset stays. Every Refresh and every
+// write opens the file afresh (see open_afresh).
 //
 // The control's connection uses the rollback journal: a file that another program put in WAL
 // mode goes back to it as the control opens it, unless that program still has it open. So no
@@ -194,6 +194,10 @@ class DataControl {
   // the new database.
   bool create_database(const std::string& script);
 
+  // Removes what creations stopped short left beside the file the name stands for (see
+  // create_database), also what one that stopped after the library was in place left there.
+  void remove_leftovers();
+
   DataError error() const { return error_; }
   // What went wrong, in a few words: what failed and its cause, a system call's in error_reason's
   // words, else SQLite's message.
@@ -233,6 +237,7 @@ class DataControl {
     FileId id;
     bool regular = false, folder = false;
     std::uint64_t size = 0;
+    unsigned mode = 0;  // permission bits
   };
   // One call of the control that reads or writes the file: what the disk failed is forgotten as
   // it starts, and a failure of the disk closes the connection as it ends.
@@ -256,11 +261,12 @@ class DataControl {
   // The identity of the file a connection has open (false with the cause when the system cannot
   // tell it).
   bool opened_file(sqlite3* db, FileId& id);
-  // A write starts on a connection opened for it, which reads what the file holds: SQLite trusts
-  // what an open connection read of a file while a counter of the file's writes stays the same,
-  // and another library copied over this one may have written as often. A connection that SQLite
-  // opened for reading only, because the file refused writing then, goes too. The recordset stays.
-  void open_for_write();
+  // A read of the record source and a write start on a connection opened for them, which reads
+  // what the file holds: SQLite trusts what an open connection read of a file while a counter of
+  // the file's writes stays the same, and another library copied over this one may have been
+  // written as often. A connection that SQLite opened for reading only, because the file refused
+  // writing then, goes too. The recordset stays.
+  void open_afresh();
   // Puts the new database `temp` of the folder `dir` under the name `base`, over the file of no
   // bytes `empty` that is there.
   bool put_over_empty(int dir, const std::string& temp, const std::string& base,

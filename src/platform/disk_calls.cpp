@@ -103,10 +103,22 @@ int create_locked_temp(int dir, const std::string& base, std::string& temp) {
   return -1;
 }
 
+int lock_folder(int dir) {
+  const int fd = disk_call(DiskCall::Open, [&] {
+    return ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  });
+  if (fd < 0) return -1;
+  if (disk_call(DiskCall::Lock, [&] { return ::flock(fd, LOCK_EX); }) == 0) return fd;
+  ::close(fd);
+  return -1;
+}
+
 // A file is stale when nobody holds its lock and its name still stands for it once locked: the
 // lock taken here keeps a creation from taking the file while it goes. A file that cannot be
 // opened or locked stays.
 void remove_stale_temps(int dir, const std::string& base) {
+  const Descriptor folder(lock_folder(dir));
+  if (folder.get() < 0) return;
   const size_t longest = longest_name(dir);
   for (int k = 0; k < kTempNames; ++k) {
     const std::string name = temp_name(base, k, longest);

@@ -85,6 +85,12 @@ int create_temp(int dir, const std::string& base, std::string& temp);
 // followed). When a look fails, errno tells why (ENOENT: the name stands for no file).
 bool names_open_file(int dir, const std::string& name, int fd);
 
+// Locks the folder `dir` (a descriptor) for the program's changes of names in it, waiting for
+// another copy of the program that holds it: the descriptor of the lock, held until it is closed,
+// or -1 where the folder cannot be locked (a folder the user may not read, a disk without such
+// locks), and the change goes on unlocked.
+int lock_folder(int dir);
+
 // Makes a new file beside `base` as create_temp does and holds it locked for as long as the
 // descriptor returned stays open, so that remove_stale_temps never takes it for a leftover. On a
 // disk that has no such locks the file is made unlocked.
@@ -92,7 +98,9 @@ int create_locked_temp(int dir, const std::string& base, std::string& temp);
 
 // Removes the files that create_locked_temp made beside `base` in the folder `dir` and no
 // running program holds any more, with their journals: what a program stopped short (a power
-// cut, a crash) left behind, so that such files never pile up nor use up the names.
+// cut, a crash) left behind, so that such files never pile up nor use up the names. It holds the
+// folder's lock (lock_folder), so that it never meets a file another copy is putting in place,
+// and removes nothing where the folder cannot be locked.
 void remove_stale_temps(int dir, const std::string& base);
 
 // The name at the end of a chain of symbolic links: a link is followed, a relative target read
