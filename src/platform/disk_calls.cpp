@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <ctime>
 #include <filesystem>
 #include <string_view>
 
@@ -51,6 +52,26 @@ std::string temp_name(std::string_view base, int k, size_t name_max) {
     base = base.substr(0, keep);
   }
   return std::string(base) + suffix;
+}
+
+// The target of a symbolic link; false, errno telling why, when it cannot be read.
+bool read_link(const std::string& name, std::string& out) {
+  std::string buf(256, '\0');
+  for (;;) {
+    const ssize_t n =
+        disk_call(DiskCall::Readlink, [&] { return ::readlink(name.c_str(), buf.data(), buf.size()); });
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) < buf.size()) {
+      buf.resize(static_cast<size_t>(n));
+      out = std::move(buf);
+      return true;
+    }
+    if (buf.size() > PATH_MAX) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    buf.resize(2 * buf.size());
+  }
 }
 
 }  // namespace
@@ -103,12 +124,19 @@ int create_locked_temp(int dir, const std::string& base, std::string& temp) {
   return -1;
 }
 
+// Copies of the program hold the lock for a few calls; a lock held longer (by another program)
+// is waited for two seconds at most, so that the window never hangs on it.
 int lock_folder(int dir) {
   const int fd = disk_call(DiskCall::Open, [&] {
     return ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   });
   if (fd < 0) return -1;
-  if (disk_call(DiskCall::Lock, [&] { return ::flock(fd, LOCK_EX); }) == 0) return fd;
+  for (int waited_ms = 0; waited_ms < 2000; ++waited_ms) {
+    if (disk_call(DiskCall::Lock, [&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0) return fd;
+    if (errno != EWOULDBLOCK) break;
+    const struct timespec ms {0, 1000000};
+    ::nanosleep(&ms, nullptr);
+  }
   ::close(fd);
   return -1;
 }
@@ -133,30 +161,6 @@ void remove_stale_temps(int dir, const std::string& base) {
       (void)disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir, leftover.c_str(), 0); });
   }
 }
-
-namespace {
-
-// The target of a symbolic link; false, errno telling why, when it cannot be read.
-bool read_link(const std::string& name, std::string& out) {
-  std::string buf(256, '\0');
-  for (;;) {
-    const ssize_t n =
-        disk_call(DiskCall::Readlink, [&] { return ::readlink(name.c_str(), buf.data(), buf.size()); });
-    if (n < 0) return false;
-    if (static_cast<size_t>(n) < buf.size()) {
-      buf.resize(static_cast<size_t>(n));
-      out = std::move(buf);
-      return true;
-    }
-    if (buf.size() > PATH_MAX) {
-      errno = ENAMETOOLONG;
-      return false;
-    }
-    buf.resize(2 * buf.size());
-  }
-}
-
-}  // namespace
 
 std::string link_target(std::string name, int& err) {
   namespace fs = std::filesystem;

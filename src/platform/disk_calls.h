@@ -88,7 +88,7 @@ bool names_open_file(int dir, const std::string& name, int fd);
 // Locks the folder `dir` (a descriptor) for the program's changes of names in it, waiting for
 // another copy of the program that holds it: the descriptor of the lock, held until it is closed,
 // or -1 where the folder cannot be locked (a folder the user may not read, a disk without such
-// locks), and the change goes on unlocked.
+// locks, a lock another program keeps), and the change goes on unlocked.
 int lock_folder(int dir);
 
 // Makes a new file beside `base` as create_temp does and holds it locked for as long as the
