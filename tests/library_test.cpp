@@ -909,11 +909,13 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     rewrite("")();
     ASSERT_EQ(test::make_library_file(file + ".altra", "INSERT INTO schema (progressivo) VALUES (1);"), "");
   };
-  const Fault library_put_before_exchange = [&, done = false](DiskCall call) mutable {
-    if (call != DiskCall::Rename || done) return 0;
-    done = true;
-    fs::rename(file + ".altra", file);
-    return 0;
+  const auto library_put_before_exchange = [&](int exchange_back_fails) -> Fault {
+    return [&, exchange_back_fails, renames = 0](DiskCall call) mutable {
+      if (call != DiskCall::Rename) return 0;
+      ++renames;
+      if (renames == 1) fs::rename(file + ".altra", file);
+      return renames == 2 ? exchange_back_fails : 0;
+    };
   };
   // Another library copied over this one, written as often: its record 4 is another puzzle.
   const auto copied_over = [this] {
@@ -1065,7 +1067,11 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
       {"another program's library made in the file of no bytes while a creation waits for its lock",
        empty_file_being_written, library_written_while_waiting, open, {}, After::Others},
       {"another program's library put under the name just before the exchange", empty_file_and_another_library,
-       library_put_before_exchange, open, {}, After::Others},
+       library_put_before_exchange(0), open, {}, After::Others},
+      {"another program's library put under the name just before the exchange, on a disk that fails the "
+       "exchange back",
+       empty_file_and_another_library,
+       library_put_before_exchange(EIO), open, {}, After::Others},
       {"a creation stopped after its library was in place", [&] { std::ofstream(temp_of(0)).flush(); },
        {}, open, {}, After::Untouched, Then::Nothing, [&] { EXPECT_FALSE(fs::exists(temp_of(0))); }},
       {"another library copied over the library, listed again", copied_over, {}, level, {},

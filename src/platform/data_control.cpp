@@ -985,7 +985,11 @@ bool DataControl::put_over_empty(int dir, const std::string& temp, const std::st
   }) == 0 ? 0 : errno;
   const bool took_the_empty_file = looked == 0 && id_of(out) == empty && out.st_size == 0;
   if (!took_the_empty_file) {
-    if (const int err = exchange(dir, temp, base); err != 0) return fail_creation(err);
+    // What came out goes back under the name; should the exchange back fail, a rename puts it
+    // over the new library, which is no loss.
+    if (exchange(dir, temp, base) != 0 &&
+        disk_call(DiskCall::Rename, [&] { return ::renameat(dir, temp.c_str(), dir, base.c_str()); }) != 0)
+      return fail_creation(errno);
     return looked != 0 ? fail_creation(looked) : fail_exists();
   }
   (void)disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir, temp.c_str(), 0); });
