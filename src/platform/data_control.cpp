@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -169,6 +168,17 @@ DataError system_cause(int err, DataError other) {
 // A disk that has not this way of renaming (EINVAL, or a system without it).
 bool cannot_rename_so(int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP; }
 
+// Renames `from` of the folder `dir` to `to` (`flags` of renameat2: RENAME_NOREPLACE, or
+// RENAME_EXCHANGE to exchange the two files; none: a plain rename): 0, or the error number.
+int rename_in(int dir, const std::string& from, const std::string& to, unsigned flags = 0) {
+  return disk_call(DiskCall::Rename, [&] {
+           return flags == 0 ? ::renameat(dir, from.c_str(), dir, to.c_str())
+                             : ::renameat2(dir, from.c_str(), dir, to.c_str(), flags);
+         }) == 0
+             ? 0
+             : errno;
+}
+
 // Puts the new file `temp` of the folder `dir` under the name `base` where no file is: 0, EEXIST
 // when a file is there, or the error number. A disk without the rename that replaces nothing
 // takes a second name, which the system refuses where a file is, and the first one goes; when
@@ -176,11 +186,7 @@ bool cannot_rename_so(int err) { return err == EINVAL || err == ENOSYS || err ==
 // name, and the first name goes with the leftovers of the next creation). A disk without either
 // (a share that has no links) is renamed when nothing is under the name just before.
 int put_new(int dir, const std::string& temp, const std::string& base) {
-  if (disk_call(DiskCall::Rename, [&] {
-        return ::renameat2(dir, temp.c_str(), dir, base.c_str(), RENAME_NOREPLACE);
-      }) == 0)
-    return 0;
-  if (!cannot_rename_so(errno)) return errno;
+  if (const int err = rename_in(dir, temp, base, RENAME_NOREPLACE); !cannot_rename_so(err)) return err;
   if (disk_call(DiskCall::Rename, [&] { return ::linkat(dir, temp.c_str(), dir, base.c_str(), 0); }) == 0)
     return disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir, temp.c_str(), 0); }) == 0
                ? 0
@@ -189,9 +195,7 @@ int put_new(int dir, const std::string& temp, const std::string& base) {
   struct stat st {};
   if (disk_call(DiskCall::Stat, [&] { return ::fstatat(dir, base.c_str(), &st, 0); }) == 0) return EEXIST;
   if (errno != ENOENT) return errno;
-  return disk_call(DiskCall::Rename, [&] { return ::renameat(dir, temp.c_str(), dir, base.c_str()); }) == 0
-             ? 0
-             : errno;
+  return rename_in(dir, temp, base);
 }
 
 // The folder of a file (".", for a bare name) and the file's name in it.
@@ -202,15 +206,6 @@ std::pair<std::filesystem::path, std::string> folder_and_name(const std::filesys
 // A descriptor of a folder for the calls made in it (no permission to read it needed).
 int open_folder(const std::filesystem::path& folder) {
   return disk_call(DiskCall::Open, [&] { return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
-}
-
-// Exchanges the files under two names of the folder `dir`: 0, or the error number.
-int exchange(int dir, const std::string& a, const std::string& b) {
-  return disk_call(DiskCall::Rename, [&] {
-           return ::renameat2(dir, a.c_str(), dir, b.c_str(), RENAME_EXCHANGE);
-         }) == 0
-             ? 0
-             : errno;
 }
 
 }  // namespace
@@ -466,8 +461,7 @@ bool DataControl::Refresh() {
   columns_.clear();
   rows_.clear();
   pos_ = -1;
-  refreshed_ = false;
-  open_afresh();
+  drop_connection();  // the read opens the file afresh (see open_afresh)
   if (!open()) return false;
 
   // A bare name is a table or a view: all of its records.
@@ -909,11 +903,11 @@ bool DataControl::create_database(const std::string& script) {
     }
   } else {
     const Descriptor folder_lock(lock_folder(dir.get()));
-    if (err = put_new(dir.get(), temp, base); err != 0) {
-      if (err == EEXIST)
+    if (const int put = put_new(dir.get(), temp, base); put != 0) {
+      if (put == EEXIST)
         fail_exists();
       else
-        fail_creation(err);
+        fail_creation(put);
       remove_temp();
       return false;
     }
@@ -971,13 +965,12 @@ bool DataControl::put_over_empty(int dir, const std::string& temp, const std::st
     return errno == ENOENT ? fail_exists() : fail_creation(errno);
   const bool still_the_empty_file = id_of(named) == empty && named.st_size == 0;
   if (!still_the_empty_file) return fail_exists();
-  if (const int err = exchange(dir, temp, base); err != 0) {
+  if (const int err = rename_in(dir, temp, base, RENAME_EXCHANGE); err != 0) {
     if (!cannot_rename_so(err)) return fail_creation(err);
     // A disk that cannot exchange two names: the rename takes what a program that takes no
     // folder lock may have put under the name since the look above.
-    return disk_call(DiskCall::Rename, [&] {
-             return ::renameat(dir, temp.c_str(), dir, base.c_str());
-           }) == 0 || fail_creation(errno);
+    const int renamed = rename_in(dir, temp, base);
+    return renamed == 0 || fail_creation(renamed);
   }
   struct stat out {};
   const int looked = disk_call(DiskCall::Stat, [&] {
@@ -987,9 +980,9 @@ bool DataControl::put_over_empty(int dir, const std::string& temp, const std::st
   if (!took_the_empty_file) {
     // What came out goes back under the name; should the exchange back fail, a rename puts it
     // over the new library, which is no loss.
-    if (exchange(dir, temp, base) != 0 &&
-        disk_call(DiskCall::Rename, [&] { return ::renameat(dir, temp.c_str(), dir, base.c_str()); }) != 0)
-      return fail_creation(errno);
+    if (rename_in(dir, temp, base, RENAME_EXCHANGE) != 0) {
+      if (const int err = rename_in(dir, temp, base); err != 0) return fail_creation(err);
+    }
     return looked != 0 ? fail_creation(looked) : fail_exists();
   }
   (void)disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir, temp.c_str(), 0); });

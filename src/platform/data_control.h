@@ -74,12 +74,13 @@ using SqlValue = std::variant<std::int64_t, double, std::string>;
 // a record that a write moves out of the record source's condition keeps its place until then.
 //
 // The file is the one under the control's name at the time of each read and write: before every
-// read (Refresh, has_fields, update_record) the control compares the identity of the file under the
-// name (device and inode) with the one it has open and opens the new file when it was replaced.
-// A save of a record read from the old file fails with FileReplaced rather than write into
-// another file's record of the same key, as does a save of a record that no longer holds what
-// was read in the identity fields (the file overwritten in place). Only a file of another identity is a replaced one: when
-// the system cannot tell the file's identity (the stat fails), the call fails with that cause.
+// read (Refresh, has_fields, update_record) the control compares the identity of the file under
+// the name (device and inode) with the one it has open and opens the new file when it was
+// replaced. A save of a record read from the old file fails with FileReplaced rather than write
+// into another file's record of the same key, as does a save of a record that no longer holds
+// what was read in the identity fields (the file overwritten in place). Only a file of another
+// identity is a replaced one: when the system cannot tell the file's identity (the stat fails),
+// the call fails with that cause.
 //
 // The control holds the file it last opened with a connection of its own that never reads, from
 // that open until it opens another file: the system cannot give the file's number to another
