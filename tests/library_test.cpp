@@ -6,7 +6,10 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -118,6 +121,71 @@ void copy_in_place(const std::string& other, const std::string& file) {
   const std::string bytes = test::file_bytes(other);
   fs::remove(other);
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Another copy of the program makes the library `file` and is killed at its system call number
+// `at`, counted from the one that makes its new file (1), or at its first rename, before its
+// library is in place. Its disk refuses every lock of a file or folder with `lock_error` (0: none).
+void killed_creation(const std::string& file, int at, int lock_error = 0) {
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    static int calls = 0, kill_at = 0, refused = 0;
+    kill_at = at;
+    refused = lock_error;
+    disk_fault = [](DiskCall call) {
+      if (call == DiskCall::Create || calls > 0) ++calls;
+      if (calls == kill_at || call == DiskCall::Rename) ::_exit(0);
+      return call == DiskCall::Lock ? refused : 0;
+    };
+    DataControl d;
+    d.set_database_name(file);
+    d.create_database(kLibraryScript);
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+}
+
+// Runs `run` in a child process as the user `uid` of the groups `groups` (the first its own) and
+// gives back what it returned. Needs root.
+std::string as_user(unsigned uid, const std::vector<gid_t>& groups, const std::function<std::string()>& run) {
+  int out[2];
+  if (::pipe(out) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(out[0]);
+    std::string told = "no user";
+    if (::setgroups(groups.size(), groups.data()) == 0 && ::setgid(groups[0]) == 0 && ::setuid(uid) == 0)
+      told = run();
+    (void)!::write(out[1], told.data(), told.size());
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string told;
+  char buf[512];
+  ssize_t n;
+  while ((n = ::read(out[0], buf, sizeof buf)) > 0) told.append(buf, static_cast<size_t>(n));
+  ::close(out[0]);
+  ::waitpid(pid, nullptr, 0);
+  return told;
+}
+
+// An ACL in the system's form: the owner may read and write, so may the user `uid`, nobody else.
+std::string acl_for_user(std::uint32_t uid) {
+  std::string acl;
+  const auto put = [&acl](std::uint32_t v, int bytes) {
+    for (int b = 0; b < bytes; ++b) acl += static_cast<char>((v >> (8 * b)) & 0xFF);
+  };
+  put(2, 4);  // version
+  const std::uint32_t none = 0xFFFFFFFF;
+  for (const auto& [tag, perm, id] : std::vector<std::tuple<int, int, std::uint32_t>>{
+           {0x01, 6, none}, {0x02, 6, uid}, {0x04, 0, none}, {0x10, 6, none}, {0x20, 0, none}}) {
+    put(static_cast<std::uint32_t>(tag), 2);
+    put(static_cast<std::uint32_t>(perm), 2);
+    put(id, 4);
+  }
+  return acl;
 }
 
 class LibraryTest : public test::LibraryFileTest {
@@ -773,6 +841,87 @@ TEST_F(LibraryTest, MissingLibraryIsCreatedEmpty) {
   EXPECT_FALSE(c.Command1.enabled());
 }
 
+// A library of no bytes prepared for several users keeps who may use it once made: its owner,
+// group, ACL and permissions. The new library takes them where the system lets it; where it does
+// not (an ordinary user may not give a file to root), the library is made in the file itself, and
+// the other users of the group open it. A file the user may not write is not replaced either, and
+// stays as it was.
+TEST_F(LibraryTest, ALibraryMadeOverAnEmptyFileKeepsWhoMayUseIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the users are played as root";
+  constexpr unsigned kRoot = 0, kUser = 65534, kOther = 65533, kUsers = 100, kNogroup = 65534;
+  const std::string created = "la libreria è vuota: creato il nuovo file " + file;
+  const std::string refused =
+      "libreria protetta da scrittura: impossibile creare la libreria (" + file + ")";
+  const std::string acl = acl_for_user(kUser);
+  struct Case {
+    const char* what;
+    unsigned owner, group, mode;
+    bool with_acl;
+    unsigned user;  // who opens the library first
+    std::vector<gid_t> groups;
+    std::string told;
+    bool same_file;  // the library is the file of no bytes itself
+  };
+  const std::vector<Case> cases = {
+      {"a file of another group, made by root", kRoot, kUsers, 0660, false, kRoot, {0}, created, false},
+      {"a user's file, made by root", kUser, kNogroup, 0600, false, kRoot, {0}, created, false},
+      {"a file with an ACL for another user, made by root", kRoot, kRoot, 0660, true, kRoot, {0}, created,
+       false},
+      {"root's file of the group, made by a user of the group", kRoot, kUsers, 0660, false, kUser,
+       {kNogroup, kUsers}, created, true},
+      {"root's file that the user may only read", kRoot, kRoot, 0644, false, kUser, {kNogroup}, refused, true},
+      {"the user's own file that he may only read", kUser, kNogroup, 0444, false, kUser, {kNogroup}, refused,
+       true},
+  };
+  const auto open = [this] {
+    messages.clear();
+    m.Toolbar2_ButtonClick("libreria");
+    std::string told;
+    for (const std::string& t : messages) told += t;
+    return told;
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary).flush();
+    ASSERT_EQ(::chown(file.c_str(), k.owner, k.group), 0);
+    ASSERT_EQ(::chmod(file.c_str(), k.mode), 0);
+    if (k.with_acl && ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+      ADD_FAILURE() << "no ACL on this disk";
+      continue;
+    }
+    struct stat empty {};
+    ASSERT_EQ(::stat(file.c_str(), &empty), 0);
+    const std::set<std::string> files = folder_files();
+
+    EXPECT_EQ(k.user == kRoot ? open() : as_user(k.user, k.groups, open), k.told);
+    struct stat now {};
+    ASSERT_EQ(::stat(file.c_str(), &now), 0);
+    EXPECT_EQ(now.st_uid, k.owner);
+    EXPECT_EQ(now.st_gid, k.group);
+    EXPECT_EQ(now.st_mode & 07777, k.mode);
+    EXPECT_EQ(now.st_ino == empty.st_ino, k.same_file);
+    EXPECT_EQ(folder_files(), files);
+    if (k.with_acl) {
+      std::string kept(acl.size() + 16, '\0');
+      const ssize_t n = ::getxattr(file.c_str(), "system.posix_acl_access", kept.data(), kept.size());
+      kept.resize(n < 0 ? 0 : static_cast<size_t>(n));
+      EXPECT_EQ(kept, acl);
+    }
+    if (k.told == refused) {
+      EXPECT_EQ(now.st_size, 0);
+      continue;
+    }
+    // Another user of the group, or the one the ACL lets in, opens the library and reads it.
+    const unsigned reader = k.with_acl ? kUser : k.group == kUsers ? kOther : k.owner;
+    const std::vector<gid_t> groups = {k.group == kUsers ? kUsers : kNogroup};
+    EXPECT_EQ(as_user(reader, groups, [&] {
+      const std::string told = open();
+      return told + (c.form.visible() ? "" : " (nessuna scelta)");
+    }), "");
+  }
+}
+
 // Every failure of the library is told by its cause in the program's words, with what it means
 // for the command that met it and the file's name: the cause is the system call whose failure
 // SQLite returned (not one it recovered from), told in the words of a failed save of a puzzle
@@ -909,13 +1058,26 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     rewrite("")();
     ASSERT_EQ(test::make_library_file(file + ".altra", "INSERT INTO schema (progressivo) VALUES (1);"), "");
   };
-  const auto library_put_before_exchange = [&](int exchange_back_fails) -> Fault {
-    return [&, exchange_back_fails, renames = 0](DiskCall call) mutable {
+  const auto library_put_before_exchange = [&](int exchange_back_fails, int rename_back_fails = 0) -> Fault {
+    return [&, exchange_back_fails, rename_back_fails, renames = 0](DiskCall call) mutable {
       if (call != DiskCall::Rename) return 0;
       ++renames;
       if (renames == 1) fs::rename(file + ".altra", file);
-      return renames == 2 ? exchange_back_fails : 0;
+      return renames == 2 ? exchange_back_fails : renames == 3 ? rename_back_fails : 0;
     };
+  };
+  // Another copy of the program holds the folder's lock from the moment this one makes its new
+  // file until this one has asked for it twice: no name changes before.
+  int folder_lock = -1;
+  const Fault folder_locked_meanwhile = [&, locks = 0](DiskCall call) mutable {
+    if (call == DiskCall::Create && folder_lock < 0 && locks == 0) {
+      folder_lock = ::open(fs::path(file).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      EXPECT_EQ(::flock(folder_lock, LOCK_EX), 0);
+    } else if (call == DiskCall::Lock && folder_lock >= 0 && ++locks == 3) {
+      ::close(std::exchange(folder_lock, -1));
+    }
+    EXPECT_FALSE(call == DiskCall::Rename && folder_lock >= 0) << "a name changed under another copy's lock";
+    return 0;
   };
   // Another library copied over this one, written as often: its record 4 is another puzzle.
   const auto copied_over = [this] {
@@ -933,16 +1095,58 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     std::ofstream(target, std::ios::binary).flush();
     fs::create_symlink(fs::path(target).filename(), file);
   };
-  // The new files of a hundred creations stopped short beside a missing library, one with its
-  // journal; the eighth is still held by a program making it.
+  // Beside a missing library: what creations killed at one call or another left, and under the
+  // other temporary names files of no bytes and libraries without records, as killed creations
+  // leave them, which all go. What stays, under the last names: another program's library that a
+  // creation's exchange left there, a database without the creations' mark (its journal neither
+  // played back nor removed), one that another program writes in a transaction, a user's file,
+  // and a file that a creation still makes.
   int held_temp = -1;
+  std::optional<test::HeldLock> held_database;
   const auto temp_of = [this](int k) { return file + ".ks" + std::to_string(k) + ".tmp"; };
+  const auto others_of = [&] {
+    std::set<std::string> names{name};
+    for (int k = 90; k < 95; ++k) names.insert(fs::path(temp_of(k)).filename().string());
+    names.insert(fs::path(temp_of(91)).filename().string() + "-journal");
+    return names;
+  };
   const auto leftovers = [&] {
     fs::remove(file);
-    for (int k = 0; k < 100; ++k) std::ofstream(temp_of(k), std::ios::binary) << "resto";
-    std::ofstream(temp_of(3) + "-journal", std::ios::binary) << std::string(512, '\xd9');
-    held_temp = ::open(temp_of(7).c_str(), O_RDONLY | O_CLOEXEC);
+    for (const int at : {2, 6, 10, 14, 18, 40}) killed_creation(file, at);
+    const std::string empty_library = file + ".vuota";
+    ASSERT_EQ(test::make_library_file(empty_library, ""), "");
+    for (int k = 10; k < 90; ++k) {
+      if (k % 2 == 0)
+        std::ofstream(temp_of(k), std::ios::binary).flush();
+      else
+        fs::copy_file(empty_library, temp_of(k));
+    }
+    fs::rename(empty_library, temp_of(92));
+    ASSERT_EQ(test::make_library_file(temp_of(90), "INSERT INTO schema (progressivo) VALUES (1);"), "");
+    sqlite3* unmarked = nullptr;
+    ASSERT_EQ(sqlite3_open(temp_of(91).c_str(), &unmarked), SQLITE_OK);
+    sqlite3_exec(unmarked, kLibraryScript, nullptr, nullptr, nullptr);
+    sqlite3_close(unmarked);
+    for (const int k : {12, 91}) std::ofstream(temp_of(k) + "-journal", std::ios::binary) << std::string(512, '\xd9');
+    held_database.emplace(temp_of(92), "BEGIN IMMEDIATE");
+    std::ofstream(temp_of(93), std::ios::binary) << "resto";
+    std::ofstream(temp_of(94), std::ios::binary).flush();
+    held_temp = ::open(temp_of(94).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(held_temp, LOCK_EX), 0);
+  };
+  const auto others_stay = [&] {
+    EXPECT_EQ(folder_files(), others_of());
+    EXPECT_EQ(test::stored_field(temp_of(90), "SELECT count(*) AS n FROM schema WHERE ? = 0", 0, "n"), "1");
+    held_database.reset();
+    ::close(held_temp);
+    for (int k = 90; k < 95; ++k) fs::remove(temp_of(k));
+    fs::remove(temp_of(91) + "-journal");
+  };
+  // A hundred creations killed at one call or another on a disk that refuses every lock of a
+  // file or folder, as some network disks do.
+  const auto killed_without_locks = [&] {
+    fs::remove(file);
+    for (int k = 0; k < 100; ++k) killed_creation(file, k % 30 + 1, ENOLCK);
   };
   const auto only_library = [&] { EXPECT_EQ(folder_files(), std::set<std::string>{name}); };
   enum class Then {
@@ -1072,6 +1276,25 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
        "exchange back",
        empty_file_and_another_library,
        library_put_before_exchange(EIO), open, {}, After::Others},
+      {"another program's library put under the name just before the exchange, on a disk that fails the "
+       "exchange back and the rename after it: that library stays under the new file's name",
+       empty_file_and_another_library, library_put_before_exchange(EIO, EIO), open, {disk_error + not_created},
+       After::Created, Then::Nothing,
+       [&] {
+         const auto others_records = [&] {
+           return test::stored_field(temp_of(0), "SELECT count(*) AS n FROM schema WHERE ? = 0", 0, "n");
+         };
+         EXPECT_EQ(others_records(), "1");
+         m.Data1.remove_leftovers();
+         EXPECT_EQ(others_records(), "1");
+         fs::remove(temp_of(0));
+       }},
+      {"another copy of the program changing names in the folder meanwhile", rewrite(""),
+       folder_locked_meanwhile, open, {created}, After::Created, Then::Nothing,
+       [&] {
+         if (folder_lock >= 0) ::close(std::exchange(folder_lock, -1));
+         only_library();
+       }},
       {"a creation stopped after its library was in place", [&] { std::ofstream(temp_of(0)).flush(); },
        {}, open, {}, After::Untouched, Then::Nothing, [&] { EXPECT_FALSE(fs::exists(temp_of(0))); }},
       {"another library copied over the library, listed again", copied_over, {}, level, {},
@@ -1082,12 +1305,10 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
          EXPECT_EQ(folder_files(), (std::set<std::string>{name, name + ".disco"}));
          fs::remove(target);
        }},
-      {"leftovers of creations stopped short", leftovers, {}, open, {created}, After::Created, Then::Nothing,
-       [&] {
-         EXPECT_EQ(folder_files(), (std::set<std::string>{name, name + ".ks7.tmp"}));
-         ::close(held_temp);
-         fs::remove(temp_of(7));
-       }},
+      {"leftovers of creations stopped short beside files of others", leftovers, {}, open, {created},
+       After::Created, Then::Nothing, others_stay},
+      {"a hundred creations killed on a disk without locks", killed_without_locks,
+       failing(DiskCall::Lock, ENOLCK), open, {created}, After::Created, Then::Nothing, only_library},
       {"a creation whose look at its new file fails", [this] { fs::remove(file); },
        [made = false, locked = false](DiskCall call) mutable {
          made = made || call == DiskCall::Create;

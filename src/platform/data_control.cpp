@@ -5,14 +5,17 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/disk_calls.h"
@@ -210,6 +213,155 @@ int open_folder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+// A connection that holds a database file in an exclusive transaction (held), rolled back and
+// closed however the scope is left.
+struct ExclusiveLock {
+  sqlite3* db = nullptr;
+  bool held = false;
+  ExclusiveLock() = default;
+  ExclusiveLock(const ExclusiveLock&) = delete;
+  ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+  ~ExclusiveLock() {
+    if (held) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+  }
+};
+
+namespace {
+
+// The mark that a database the control makes carries in its header (SQLite's application id,
+// "KSLB", at byte 68): a file under one of the control's temporary names that carries it and holds
+// no record is a leftover of the control's own creation.
+constexpr std::uint32_t kOwnMark = 0x4B534C42;
+
+// The statements of a new database, the mark first.
+std::string marked(const std::string& script) {
+  return "PRAGMA application_id = " + std::to_string(kOwnMark) + ";" + script;
+}
+
+// Whether the file `fd` may be a leftover of the control's own creation, by what the system tells
+// of it and its first bytes (no foreign file is opened by SQLite, whose open may change it): a
+// regular file of no bytes, or a database whose header carries the mark.
+bool may_be_own_leftover(int fd) {
+  struct stat st {};
+  if (disk_call(DiskCall::Stat, [&] { return ::fstat(fd, &st); }) != 0 || !S_ISREG(st.st_mode))
+    return false;
+  if (st.st_size == 0) return true;
+  std::array<unsigned char, 100> header{};
+  if (disk_call(DiskCall::Read, [&] { return ::pread(fd, header.data(), header.size(), 0); }) !=
+      static_cast<ssize_t>(header.size()))
+    return false;
+  const std::uint32_t mark = std::uint32_t{header[68]} << 24 | std::uint32_t{header[69]} << 16 |
+                             std::uint32_t{header[70]} << 8 | header[71];
+  return std::memcmp(header.data(), "SQLite format 3", 16) == 0 && mark == kOwnMark;
+}
+
+// Whether the database that `db` holds in an exclusive transaction is the file `fd`, and holds
+// nothing: no bytes, or no record in any table.
+bool holds_nothing(sqlite3* db, int fd) {
+  struct stat opened {}, locked {};
+  if (database_file_state(db, locked) != 0 ||
+      disk_call(DiskCall::Stat, [&] { return ::fstat(fd, &opened); }) != 0 ||
+      opened.st_dev != locked.st_dev || opened.st_ino != locked.st_ino)
+    return false;
+  if (opened.st_size == 0) return true;
+  std::vector<std::string> tables;
+  Statement names(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+  if (!names.ok()) return false;
+  int rc;
+  while ((rc = sqlite3_step(names.get())) == SQLITE_ROW)
+    tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(names.get(), 0)));
+  if (rc != SQLITE_DONE) return false;
+  for (const std::string& t : tables) {
+    Statement any(db, "SELECT 1 FROM " + sql_name(t) + " LIMIT 1");
+    if (!any.ok() || sqlite3_step(any.get()) != SQLITE_DONE) return false;
+  }
+  return true;
+}
+
+// Removes, beside `base` in the folder `dir` (named `folder`), the files under the control's
+// temporary names that are provably dead leftovers of its own creation: nobody holds them
+// (visit_unheld_temps), they may be ours by their bytes, and once taken in an exclusive
+// transaction, without waiting (so that no program uses them, and the journal of a creation
+// killed while it wrote is played back), they hold nothing (holds_nothing). Anything else stays:
+// another program's library that a creation's exchange left under such a name, a database in
+// use, a user's file.
+void remove_own_leftovers(int dir, const std::filesystem::path& folder, const std::string& base) {
+  visit_unheld_temps(dir, base, [&](int fd, const std::string& name) {
+    if (!may_be_own_leftover(fd)) return;
+    ExclusiveLock lock;
+    if (sqlite3_open_v2((folder / name).c_str(), &lock.db, SQLITE_OPEN_READWRITE, sqlite_disk()) !=
+        SQLITE_OK)
+      return;
+    lock.held = sqlite3_exec(lock.db, "PRAGMA journal_mode=MEMORY; BEGIN EXCLUSIVE", nullptr, nullptr,
+                             nullptr) == SQLITE_OK;
+    if (!lock.held || !holds_nothing(lock.db, fd) || !names_open_file(dir, name, fd))
+      return;
+    for (const std::string& leftover : {name + "-journal", name})
+      (void)disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir, leftover.c_str(), 0); });
+  });
+}
+
+// The new file of a creation, made beside the name `base` of the folder `dir` and held locked
+// while it is made (create_locked_temp): removed with its journal as the creation ends, unless it
+// was put in place, and only while its name still stands for it (an exchange that could not be
+// undone leaves another program's library there).
+class NewFile {
+ public:
+  NewFile(int dir, const std::string& base) : dir_(dir), fd_(create_locked_temp(dir, base, name_)) {}
+  ~NewFile() {
+    if (placed_ || fd_.get() < 0 || !names_open_file(dir_, name_, fd_.get())) return;
+    for (const std::string& name : {name_ + "-journal", name_})
+      (void)disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir_, name.c_str(), 0); });
+  }
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+  int fd() const { return fd_.get(); }
+  const std::string& name() const { return name_; }
+  void put_in_place() { placed_ = true; }
+
+ private:
+  int dir_;
+  std::string name_;
+  Descriptor fd_;
+  bool placed_ = false;
+};
+
+// The name of an ACL that gives users and groups besides the owner access to a file.
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+
+// Gives the new file `fd` who may use the file `empty` (st_uid, st_gid and permission bits in
+// `owner`, `group`, `mode`): its owner and group, its ACL (or none, should the folder have given
+// the new file one) and its permissions. False when the system does not let it (a user who may
+// not give a file to another owner, nor to a group he is no member of).
+bool give_access_of(int fd, const std::string& empty, unsigned owner, unsigned group, unsigned mode) {
+  struct stat mine {};
+  if (disk_call(DiskCall::Stat, [&] { return ::fstat(fd, &mine); }) != 0) return false;
+  if ((mine.st_uid != owner || mine.st_gid != group) &&
+      disk_call(DiskCall::Own, [&] { return ::fchown(fd, owner, group); }) != 0)
+    return false;
+  std::vector<char> acl(256);
+  ssize_t n;
+  while ((n = disk_call(DiskCall::Own, [&] {
+            return ::getxattr(empty.c_str(), kAccessAcl, acl.data(), acl.size());
+          })) < 0 &&
+         errno == ERANGE)
+    acl.resize(acl.size() * 2);
+  if (n < 0 && errno != ENODATA && errno != ENOTSUP) return false;
+  if (n >= 0) {
+    if (disk_call(DiskCall::Own, [&] {
+          return ::fsetxattr(fd, kAccessAcl, acl.data(), static_cast<size_t>(n), 0);
+        }) != 0)
+      return false;
+  } else if (disk_call(DiskCall::Own, [&] { return ::fremovexattr(fd, kAccessAcl); }) != 0 &&
+             errno != ENODATA && errno != ENOTSUP) {
+    return false;
+  }
+  return disk_call(DiskCall::Own, [&] { return ::fchmod(fd, mode); }) == 0;
+}
+
+}  // namespace
+
 DataControl::~DataControl() {
   close();
   if (held_) sqlite3_close_v2(held_);
@@ -248,6 +400,8 @@ DataControl::FileState DataControl::file_state(const std::string& name) {
     f.folder = S_ISDIR(st.st_mode);
     f.size = static_cast<std::uint64_t>(st.st_size);
     f.mode = st.st_mode & 07777;
+    f.owner = st.st_uid;
+    f.group = st.st_gid;
   }
   return f;
 }
@@ -841,16 +995,17 @@ void DataControl::remove_leftovers() {
   const auto [folder, base] = folder_and_name(link_target(database_name_, err));
   if (err != 0 || base.empty()) return;
   const Descriptor dir(open_folder(folder));
-  if (dir.get() >= 0) remove_stale_temps(dir.get(), base);
+  if (dir.get() >= 0) remove_own_leftovers(dir.get(), folder, base);
 }
 
 // The database is made whole in a new file of our own beside the name and only then put under
-// the name (put_new, put_over_empty): two programs that make the library at once never write into
-// one file, and the one that comes second finds the other's library there. A name that is a link
-// to a file of no bytes stays a link: the database is made beside the link's target and put under
-// the target's name. The new file is held locked while it is made, and the files of creations
-// stopped short, which nobody holds, go first (remove_stale_temps). A failure removes only the
-// new file and its journal, every call run again when interrupted.
+// the name: two programs that make the library at once never write into one file, and the one
+// that comes second finds the other's library there. A name that is a link to a file of no bytes
+// stays a link: the database is made beside the link's target and put under the target's name.
+// The new library takes who may use the file of no bytes it replaces (owner, group, ACL,
+// permissions); where the system does not let it, the library is made in that file itself
+// (create_in_empty_file). The leftovers of creations stopped short go first. A failure removes
+// only the new file and its journal (NewFile), every call run again when interrupted.
 bool DataControl::create_database(const std::string& script) {
   const Call call(*this);
   const FileState before = file_state(database_name_);
@@ -866,105 +1021,87 @@ bool DataControl::create_database(const std::string& script) {
   if (base.empty()) return fail_creation(EISDIR);
   const Descriptor dir(open_folder(folder));
   if (dir.get() < 0) return fail_creation(errno);
-  remove_stale_temps(dir.get(), base);
-  std::string temp;
-  const Descriptor made(create_locked_temp(dir.get(), base, temp));
-  if (made.get() < 0) return fail_creation(errno);
-  // The library keeps the permissions of the file of no bytes it replaces, as far as the system
-  // allows.
-  if (over_empty) (void)::fchmod(made.get(), before.mode);
-  // Only while the name still stands for the new file: an exchange that could not be undone
-  // leaves another program's library there.
-  const auto remove_temp = [&] {
-    if (!names_open_file(dir.get(), temp, made.get())) return;
-    for (const std::string& name : {temp + "-journal", temp})
-      disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir.get(), name.c_str(), 0); });
-  };
+  remove_own_leftovers(dir.get(), folder, base);
 
-  // The database, whole in the new file.
-  int rc = sqlite3_open_v2((folder / temp).c_str(), &db_, SQLITE_OPEN_READWRITE, sqlite_disk());
-  if (rc == SQLITE_OK) {
-    sqlite3_extended_result_codes(db_, 1);
-    rc = sqlite3_exec(db_, ("BEGIN;" + script + ";COMMIT;").c_str(), nullptr, nullptr, nullptr);
-  }
-  if (rc != SQLITE_OK)
-    fail_sqlite(db_ ? sqlite3_extended_errcode(db_) : rc, DataError::WriteFailed, creation_failure());
-  drop_connection();
-  if (rc != SQLITE_OK) {
-    remove_temp();
-    return false;
-  }
+  NewFile made(dir.get(), base);
+  if (made.fd() < 0) return fail_creation(errno);
+  if (!build_database((folder / made.name()).string(), script)) return false;
+  if (over_empty && !give_access_of(made.fd(), path.string(), before.owner, before.group, before.mode))
+    return create_in_empty_file(path.string(), before.id, script);
 
-  // The new file under the name, while no other copy of the program changes names in the folder.
-  if (over_empty) {
-    if (!put_over_empty(dir.get(), temp, base, path.string(), before.id)) {
-      remove_temp();
-      return false;
-    }
-  } else {
+  // The file of no bytes stays locked while the names change: a program that has it open finds
+  // it moved when it writes, and SQLite refuses that write. Its lock comes before the folder's, as
+  // in every copy of the program, so that two copies never wait for each other's.
+  ExclusiveLock empty_lock;
+  if (over_empty && !lock_empty_file(path.string(), empty_lock, true)) return false;
+  {
     const Descriptor folder_lock(lock_folder(dir.get()));
-    if (const int put = put_new(dir.get(), temp, base); put != 0) {
-      if (put == EEXIST)
-        fail_exists();
-      else
-        fail_creation(put);
-      remove_temp();
+    if (over_empty ? !exchange_with_empty(dir.get(), made.name(), base, before.id)
+                   : !put_new_file(dir.get(), made.name(), base))
       return false;
-    }
   }
+  made.put_in_place();
   // Until the folder is flushed a power cut may take the new name away: the creation is told as
   // failed, though the library is there, whole.
   if (const int flushed = flush_folder(dir.get()); flushed != 0) return fail_creation(flushed);
   return true;
 }
 
-// The file of no bytes (`name`, `base` in the folder `dir`) is locked as every command of the
-// library waits for another program's lock, and replaced while it is held, only when it is still
-// that file of no bytes: a program that has it open finds it moved when it writes, and SQLite
-// refuses that write. The names are changed while the folder is locked (lock_folder), so that two
-// copies of the program never change them at once, and only while the name still stands for the
-// file of no bytes: another copy may have put its library there while this one waited for the
-// file's lock. The replacement exchanges the names of the two files, so that nothing can come
-// under the name between that look and the replacement, and then looks at what came out: when a
-// program that takes no folder lock put its library there meanwhile, the names are exchanged back
-// and that library stays (FileExists).
-bool DataControl::put_over_empty(int dir, const std::string& temp, const std::string& base,
-                                 const std::string& name, const FileId& empty) {
-  // A connection in an exclusive transaction, ended and closed however this returns. SQLite
-  // begins the transaction on a file of no bytes by writing a new database's first page, undone
-  // at the end: its journal stays in memory, since a journal of this file on the disk would
-  // stand beside the new library once the names are exchanged.
-  struct Lock {
-    sqlite3* db = nullptr;
-    bool held = false;
-    ~Lock() {
-      if (held) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      sqlite3_close_v2(db);
-    }
-  } lock;
+bool DataControl::build_database(const std::string& file, const std::string& script) {
+  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, sqlite_disk());
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db_, 1);
+    rc = sqlite3_exec(db_, ("BEGIN;" + marked(script) + ";COMMIT;").c_str(), nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK)
+    fail_sqlite(db_ ? sqlite3_extended_errcode(db_) : rc, DataError::WriteFailed, creation_failure());
+  drop_connection();
+  return rc == SQLITE_OK;
+}
+
+bool DataControl::put_new_file(int dir, const std::string& temp, const std::string& base) {
+  const int put = put_new(dir, temp, base);
+  if (put == 0) return true;
+  return put == EEXIST ? fail_exists() : fail_creation(put);
+}
+
+// A program that has the file of no bytes open in a transaction is waited for as every command of
+// the library waits for another program's lock. SQLite begins the transaction on a file of no
+// bytes by writing a new database's first page; with journal_in_memory its journal stays in
+// memory, since a journal of this file on the disk would stand beside the new library once the
+// names are exchanged. The player may not write the file: it is not replaced either.
+bool DataControl::lock_empty_file(const std::string& name, ExclusiveLock& lock, bool journal_in_memory) {
   int rc = sqlite3_open_v2(name.c_str(), &lock.db, SQLITE_OPEN_READWRITE, sqlite_disk());
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(lock.db, 1);
     sqlite3_busy_timeout(lock.db, busy_timeout_ms_);
-    rc = sqlite3_exec(lock.db, "PRAGMA journal_mode=MEMORY; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    const std::string begin =
+        std::string(journal_in_memory ? "PRAGMA journal_mode=MEMORY;" : "") + "BEGIN EXCLUSIVE";
+    rc = sqlite3_exec(lock.db, begin.c_str(), nullptr, nullptr, nullptr);
     lock.held = rc == SQLITE_OK;
   }
-  if (rc != SQLITE_OK) {
+  if (rc != SQLITE_OK)
     return fail_sqlite(lock.db ? sqlite3_extended_errcode(lock.db) : rc, DataError::WriteFailed,
                        creation_failure());
-  }
-  // The player may not write the file: it is not replaced either.
   if (sqlite3_db_readonly(lock.db, "main") == 1)
     return fail(DataError::ReadOnly, creation_failure() + ": il file è protetto da scrittura");
+  return true;
+}
 
-  const Descriptor folder_lock(lock_folder(dir));
+// Only while the name still stands for the file of no bytes: another copy may have put its
+// library there while this one waited for the file's lock. The exchange of the two names lets
+// nothing come under the name between that look and the replacement; what came out is looked at
+// then: when a program that takes no folder lock put its library there meanwhile, the names are
+// exchanged back and that library stays (FileExists). Should the exchange back fail, a rename puts
+// that library over the new one, which is no loss.
+bool DataControl::exchange_with_empty(int dir, const std::string& temp, const std::string& base,
+                                      const FileId& empty) {
   struct stat named {};
   if (disk_call(DiskCall::Stat, [&] {
         return ::fstatat(dir, base.c_str(), &named, AT_SYMLINK_NOFOLLOW);
       }) != 0)
     return errno == ENOENT ? fail_exists() : fail_creation(errno);
-  const bool still_the_empty_file = id_of(named) == empty && named.st_size == 0;
-  if (!still_the_empty_file) return fail_exists();
+  if (id_of(named) != empty || named.st_size != 0) return fail_exists();
   if (const int err = rename_in(dir, temp, base, RENAME_EXCHANGE); err != 0) {
     if (!cannot_rename_so(err)) return fail_creation(err);
     // A disk that cannot exchange two names: the rename takes what a program that takes no
@@ -978,14 +1115,33 @@ bool DataControl::put_over_empty(int dir, const std::string& temp, const std::st
   }) == 0 ? 0 : errno;
   const bool took_the_empty_file = looked == 0 && id_of(out) == empty && out.st_size == 0;
   if (!took_the_empty_file) {
-    // What came out goes back under the name; should the exchange back fail, a rename puts it
-    // over the new library, which is no loss.
     if (rename_in(dir, temp, base, RENAME_EXCHANGE) != 0) {
       if (const int err = rename_in(dir, temp, base); err != 0) return fail_creation(err);
     }
     return looked != 0 ? fail_creation(looked) : fail_exists();
   }
   (void)disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir, temp.c_str(), 0); });
+  return true;
+}
+
+// The transaction keeps its journal on the disk, beside the file: a creation stopped short leaves
+// a journal that the next open plays back, and the file of no bytes it was.
+bool DataControl::create_in_empty_file(const std::string& name, const FileId& empty,
+                                       const std::string& script) {
+  ExclusiveLock lock;
+  if (!lock_empty_file(name, lock, false)) return false;
+  // Another program may have made its library in the file, or put another file under the name,
+  // while this one waited for the lock.
+  struct stat locked {};
+  if (const int err = database_file_state(lock.db, locked); err != 0) return fail_creation(err);
+  const FileState named = file_state(name);
+  if (named.error != 0 && named.error != ENOENT) return fail_creation(named.error);
+  if (named.error == ENOENT || named.id != empty || id_of(locked) != empty || locked.st_size != 0)
+    return fail_exists();
+  const int rc = sqlite3_exec(lock.db, (marked(script) + ";COMMIT;").c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK)
+    return fail_sqlite(sqlite3_extended_errcode(lock.db), DataError::WriteFailed, creation_failure());
+  lock.held = false;
   return true;
 }
 

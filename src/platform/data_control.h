@@ -17,6 +17,8 @@ struct stat;
 
 namespace ks {
 
+struct ExclusiveLock;
+
 // What went wrong in the last operation of the control. A failed call of SQLite or of the system
 // is told by its cause wherever it happens (a missing, damaged or read-only file, a disk that
 // fails or is full, a lock, a file replaced); the other kinds tell what the call asked for that
@@ -188,15 +190,17 @@ class DataControl {
   // Creates the database file with the statements of `script`, in one transaction. The database is
   // made whole in a new file of its own beside the name and put under the name only then: the
   // name never holds half a database, and a failed creation removes only that new file and its
-  // journal (the new files that creations stopped short left there go at the next creation).
-  // Refuses (FileExists) when a file that holds anything is under the name, also when another
-  // program put its database there first, even while this one was replacing a file of no bytes;
-  // a file of no bytes is replaced by the new database, and a link to one keeps being a link to
-  // the new database.
+  // journal. Refuses (FileExists) when a file that holds anything is under the name, also when
+  // another program put its database there first, even while this one was replacing a file of no
+  // bytes. A file of no bytes is replaced by the new database, which takes its owner, group, ACL
+  // and permissions; where the system does not let the new file take them, the database is made in
+  // that file itself (a journal beside it keeps it whole). A link to a file of no bytes keeps being
+  // a link to the new database. The database carries a mark of the control's in its header.
   bool create_database(const std::string& script);
 
-  // Removes what creations stopped short left beside the file the name stands for (see
-  // create_database), also what one that stopped after the library was in place left there.
+  // Removes what creations stopped short left beside the file the name stands for: only files
+  // under the creation's temporary names that are provably its own dead leftovers (of no bytes,
+  // or marked databases without records, that no program holds). The next creation does so too.
   void remove_leftovers();
 
   DataError error() const { return error_; }
@@ -239,6 +243,7 @@ class DataControl {
     bool regular = false, folder = false;
     std::uint64_t size = 0;
     unsigned mode = 0;  // permission bits
+    unsigned owner = 0, group = 0;
   };
   // One call of the control that reads or writes the file: what the disk failed is forgotten as
   // it starts, and a failure of the disk closes the connection as it ends.
@@ -268,10 +273,19 @@ class DataControl {
   // written as often. A connection that SQLite opened for reading only, because the file refused
   // writing then, goes too. The recordset stays.
   void open_afresh();
-  // Puts the new database `temp` of the folder `dir` under the name `base`, over the file of no
-  // bytes `empty` that is there.
-  bool put_over_empty(int dir, const std::string& temp, const std::string& base,
-                      const std::string& name, const FileId& empty);
+  // The steps of create_database. The database, whole, in the new file `file`.
+  bool build_database(const std::string& file, const std::string& script);
+  // The new file `temp` of the folder `dir` under the name `base` where no file is.
+  bool put_new_file(int dir, const std::string& temp, const std::string& base);
+  // Takes the file of no bytes `name` in an exclusive transaction, its journal in memory or on
+  // the disk.
+  bool lock_empty_file(const std::string& name, ExclusiveLock& lock, bool journal_in_memory);
+  // The new file `temp` of the folder `dir` under the name `base`, in place of the file of no
+  // bytes `empty` there, which goes.
+  bool exchange_with_empty(int dir, const std::string& temp, const std::string& base,
+                           const FileId& empty);
+  // The database made in the file of no bytes `empty` itself, under the name `name`.
+  bool create_in_empty_file(const std::string& name, const FileId& empty, const std::string& script);
   // The connection just opened goes back to the rollback journal (see the class comment).
   bool use_rollback_journal();
   // Closes the connection and forgets the recordset; drop_connection keeps the recordset.

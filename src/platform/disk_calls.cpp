@@ -103,7 +103,7 @@ bool names_open_file(int dir, const std::string& name, int fd) {
          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
-// The lock is taken once the file is there, so remove_stale_temps may take the new file for a
+// The lock is taken once the file is there, so another copy may take the new file for a
 // leftover in between and remove it: the name then stands for no file or another one, and the
 // file is made anew. A look at the name that fails fails the call: the file may be another's.
 int create_locked_temp(int dir, const std::string& base, std::string& temp) {
@@ -141,12 +141,13 @@ int lock_folder(int dir) {
   return -1;
 }
 
-// A file is stale when nobody holds its lock and its name still stands for it once locked: the
-// lock taken here keeps a creation from taking the file while it goes. A file that cannot be
-// opened or locked stays.
-void remove_stale_temps(int dir, const std::string& base) {
+// A file is shown when nobody holds its lock and its name still stands for it once locked: the
+// lock taken here keeps a creation from taking the file while it is shown. A lock that the disk
+// refuses for another cause than another holder does not hide the file. A file that cannot be
+// opened is not shown.
+void visit_unheld_temps(int dir, const std::string& base,
+                        const std::function<void(int fd, const std::string& name)>& visit) {
   const Descriptor folder(lock_folder(dir));
-  if (folder.get() < 0) return;
   const size_t longest = longest_name(dir);
   for (int k = 0; k < kTempNames; ++k) {
     const std::string name = temp_name(base, k, longest);
@@ -154,11 +155,10 @@ void remove_stale_temps(int dir, const std::string& base) {
       return ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     }));
     if (file.get() < 0) continue;
-    if (disk_call(DiskCall::Lock, [&] { return ::flock(file.get(), LOCK_EX | LOCK_NB); }) != 0 ||
-        !names_open_file(dir, name, file.get()))
+    if (disk_call(DiskCall::Lock, [&] { return ::flock(file.get(), LOCK_EX | LOCK_NB); }) != 0 &&
+        errno == EWOULDBLOCK)
       continue;
-    for (const std::string& leftover : {name + "-journal", name})
-      (void)disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir, leftover.c_str(), 0); });
+    if (names_open_file(dir, name, file.get())) visit(file.get(), name);
   }
 }
 

@@ -5,14 +5,16 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 
 namespace ks {
 
 // The system calls on files, by what they do: Open opens a file or a folder that is there, Create
 // makes a new file, Reserve takes the space of a write, Cut sets a file's length, Lock takes a
-// lock of the program's own on a file, Wait waits for another program's lock on a database
-// (a test sees it, it cannot fail).
+// lock of the program's own on a file, Own gives a file its owner, group, permissions or ACL (or
+// reads its ACL), Wait waits for another program's lock on a database (a test sees it, it cannot
+// fail).
 enum class DiskCall {
   Lstat,
   Readlink,
@@ -29,6 +31,7 @@ enum class DiskCall {
   Unlink,
   Close,
   Lock,
+  Own,
   Wait,
 };
 
@@ -92,16 +95,19 @@ bool names_open_file(int dir, const std::string& name, int fd);
 int lock_folder(int dir);
 
 // Makes a new file beside `base` as create_temp does and holds it locked for as long as the
-// descriptor returned stays open, so that remove_stale_temps never takes it for a leftover. On a
+// descriptor returned stays open, so that visit_unheld_temps never shows it. On a
 // disk that has no such locks the file is made unlocked.
 int create_locked_temp(int dir, const std::string& base, std::string& temp);
 
-// Removes the files that create_locked_temp made beside `base` in the folder `dir` and no
-// running program holds any more, with their journals: what a program stopped short (a power
-// cut, a crash) left behind, so that such files never pile up nor use up the names. It holds the
-// folder's lock (lock_folder), so that it never meets a file another copy is putting in place,
-// and removes nothing where the folder cannot be locked.
-void remove_stale_temps(int dir, const std::string& base);
+// Shows `visit` each file that create_locked_temp made beside `base` in the folder `dir` and that
+// no running program holds: its name, and a descriptor of it that this call holds locked while
+// `visit` runs. On a disk without such locks every one of them is shown; the caller proves by
+// other means that it is a dead leftover before it removes it. The folder's lock (lock_folder)
+// is held where it can be had, so that no file another copy is putting in place is shown; where
+// the folder cannot be locked (a folder the user may not read, a network disk) the files are
+// shown without it, so that the names of killed creations never pile up there.
+void visit_unheld_temps(int dir, const std::string& base,
+                        const std::function<void(int fd, const std::string& name)>& visit);
 
 // The name at the end of a chain of symbolic links: a link is followed, a relative target read
 // from the link's folder, until a name that is no link or does not exist yet (a dangling link
