@@ -1162,6 +1162,7 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     Others,     // the library of the other program that made it
     Marked,     // record 8 holds the reduction pass's mark
     Missing,    // no library
+    Pending,    // what the next command finds tells
   };
   struct Case {
     const char* what;
@@ -1289,6 +1290,9 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
          EXPECT_EQ(others_records(), "1");
          fs::remove(temp_of(0));
        }},
+      {"a library made in its file of no bytes whose journal cannot be removed at the end",
+       rewrite(""), both(failing(DiskCall::Own, EPERM), in_turn(DiskCall::Unlink, {0, EIO})), open,
+       {disk_error + not_created}, After::Pending, Then::Creates},
       {"another copy of the program changing names in the folder meanwhile", rewrite(""),
        folder_locked_meanwhile, open, {created}, After::Created, Then::Nothing,
        [&] {
@@ -1393,6 +1397,7 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
       case After::Created: EXPECT_EQ(records(), "0"); break;
       case After::Marked: EXPECT_EQ(stored(8, "singoli"), "0"); break;
       case After::Missing: EXPECT_FALSE(fs::exists(file)); break;
+      case After::Pending: break;
       case After::Others:
         EXPECT_EQ(records(), "1");
         EXPECT_EQ(folder_files(), std::set<std::string>{fs::path(file).filename().string()});

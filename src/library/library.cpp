@@ -150,32 +150,38 @@ void Main::build_library_controls() {
 // is made anew as a missing one is; beside a library, what a creation stopped short after its
 // library was in place left there goes. A library that another program made first, while this one
 // was making it too, is read as any library is. A look at the file that fails is told by its own
-// cause.
+// cause. A library made in a file of no bytes and stopped short (a crash, a disk that failed the
+// end of its transaction) leaves its journal: the first read plays it back and the file holds no
+// bytes again, so it is made anew then.
 bool Main::library_ready() {
   Data1.set_database_name(database);
-  struct stat st {};
-  const int err = stat_name(database, st);
-  if (err != 0 && err != ENOENT) {
-    rt.MsgBox(told(error_reason(err), "impossibile leggere gli schemi", Data1), MsgButtons::Ok);
-    return false;
-  }
-  if (err == ENOENT || (S_ISREG(st.st_mode) && st.st_size == 0)) {
-    if (Data1.create_database(kLibraryScript)) {
-      rt.MsgBox("la libreria è vuota: creato il nuovo file " + database, MsgButtons::Ok);
+  for (bool first = true;; first = false) {
+    struct stat st {};
+    const int err = stat_name(database, st);
+    if (err != 0 && err != ENOENT) {
+      rt.MsgBox(told(error_reason(err), "impossibile leggere gli schemi", Data1), MsgButtons::Ok);
       return false;
     }
-    if (Data1.error() != DataError::FileExists) {
-      rt.MsgBox(create_error(Data1), MsgButtons::Ok);
-      return false;
+    if (err == ENOENT || (S_ISREG(st.st_mode) && st.st_size == 0)) {
+      if (Data1.create_database(kLibraryScript)) {
+        rt.MsgBox("la libreria è vuota: creato il nuovo file " + database, MsgButtons::Ok);
+        return false;
+      }
+      if (Data1.error() != DataError::FileExists) {
+        rt.MsgBox(create_error(Data1), MsgButtons::Ok);
+        return false;
+      }
+    } else {
+      Data1.remove_leftovers();
     }
-  } else {
-    Data1.remove_leftovers();
-  }
-  if (!Data1.has_fields("schema", library_fields()) || !Data1.has_fields("schemi", library_fields())) {
+    if (Data1.has_fields("schema", library_fields()) && Data1.has_fields("schemi", library_fields()))
+      return true;
+    if (first && Data1.error() == DataError::BadSource && stat_name(database, st) == 0 &&
+        S_ISREG(st.st_mode) && st.st_size == 0)
+      continue;
     rt.MsgBox(library_read_error(Data1), MsgButtons::Ok);
     return false;
   }
-  return true;
 }
 
 bool Main::query_library(std::string sql, std::vector<SqlValue> params) {
