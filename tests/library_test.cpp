@@ -1293,6 +1293,12 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
       {"a library made in its file of no bytes whose journal cannot be removed at the end",
        rewrite(""), both(failing(DiskCall::Own, EPERM), in_turn(DiskCall::Unlink, {0, EIO})), open,
        {disk_error + not_created}, After::Pending, Then::Creates},
+      {"a file of no bytes beside the journal of no bytes of a transaction killed as it began",
+       [&] {
+         rewrite("")();
+         std::ofstream(file + "-journal", std::ios::binary).flush();
+       },
+       {}, open, {created}, After::Created, Then::Nothing, only_library},
       {"another copy of the program changing names in the folder meanwhile", rewrite(""),
        folder_locked_meanwhile, open, {created}, After::Created, Then::Nothing,
        [&] {

@@ -302,6 +302,17 @@ void remove_own_leftovers(int dir, const std::filesystem::path& folder, const st
   });
 }
 
+// A journal of no bytes beside the file `base` of the folder `dir`, which the caller holds in an
+// exclusive transaction: a transaction killed as it began left it, and SQLite takes it for no
+// journal at all. It would stay beside the library put under that name.
+void remove_empty_journal(int dir, const std::string& base) {
+  const std::string journal = base + "-journal";
+  struct stat st {};
+  if (disk_call(DiskCall::Stat, [&] { return ::fstatat(dir, journal.c_str(), &st, AT_SYMLINK_NOFOLLOW); }) == 0 &&
+      S_ISREG(st.st_mode) && st.st_size == 0)
+    (void)disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir, journal.c_str(), 0); });
+}
+
 // The new file of a creation, made beside the name `base` of the folder `dir` and held locked
 // while it is made (create_locked_temp): removed with its journal as the creation ends, unless it
 // was put in place, and only while its name still stands for it (an exchange that could not be
@@ -1033,7 +1044,10 @@ bool DataControl::create_database(const std::string& script) {
   // it moved when it writes, and SQLite refuses that write. Its lock comes before the folder's, as
   // in every copy of the program, so that two copies never wait for each other's.
   ExclusiveLock empty_lock;
-  if (over_empty && !lock_empty_file(path.string(), empty_lock, true)) return false;
+  if (over_empty) {
+    if (!lock_empty_file(path.string(), empty_lock, true)) return false;
+    remove_empty_journal(dir.get(), base);
+  }
   {
     const Descriptor folder_lock(lock_folder(dir.get()));
     if (over_empty ? !exchange_with_empty(dir.get(), made.name(), base, before.id)
