@@ -24,11 +24,11 @@ extern const char* const kLibraryScript;
 
 // What the player is told after the data control's last call failed: "<cause>: <what it means>
 // (<file>)", the cause in the program's own words (a library protected from writing, a damaged
-// or missing one, ...), a system call that failed in the words of the puzzle files' saves
-// ("disco pieno", "file oltre la dimensione consentita", ...). A file that another program holds
-// locked is told apart from a damaged one (which a player might throw away): the same command
-// works again once the lock goes. Only a failure of no such cause adds the control's account of
-// it. The file is left as it is.
+// or missing one, a record that another program changed, ...), a system call that failed in the
+// words of the puzzle files' saves ("disco pieno", "file oltre la dimensione consentita", ...).
+// A file that another program holds locked is told apart from a damaged one (which a player might
+// throw away): the same command works again once the lock goes. Only a failure of no such cause
+// adds the control's account of it. The file is left as it is.
 // A read of the file (a command stops):
 std::string library_read_error(const DataControl& data);
 // A save of a record (the record is left as it was):
