@@ -938,14 +938,24 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
       return renames == 2 ? exchange_back_fails : 0;
     };
   };
-  // Another library copied over this one, written as often: its record 4 is another puzzle.
+  // Another library copied over this one, written as often: its records 4 and 2 are other puzzles.
   const auto copied_over = [this] {
     const std::string other = file + ".copia";
     ASSERT_EQ(test::make_library_file(other, "INSERT INTO schema VALUES (4, 5, 0, '" + puzzles()[2].layout +
-                                                 "', 30, 25, 'altro', '');"),
+                                                 "', 30, 25, 'altro', '');"
+                                                 "INSERT INTO schema VALUES (2, 3, 0, '" + puzzles()[5].layout +
+                                                 "', 40, 35, 'altro tre', '');"),
               "");
     copy_in_place(other, file);
   };
+  // The load button refused: the board keeps the puzzle of record 4, the chooser stays open.
+  const auto board_kept = [this] {
+    EXPECT_TRUE(c.form.visible());
+    EXPECT_EQ(m.library_record, 4);
+    EXPECT_EQ(m.filetxt.text(), " Livello 5, schema 1");
+    EXPECT_EQ(test::cages_agree(m, puzzles()[3].layout), "");
+  };
+  const std::string choose_again = ": scegliere di nuovo lo schema (" + file + ")";
   const std::string changed_record = "il record è stato modificato da un altro programma";
   // The library a link to a file of no bytes on another disk, named by its folder.
   const std::string target = file + ".disco";
@@ -1159,6 +1169,24 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
       {"another program's layout of the same grid",
        [&] { other_program(("UPDATE schema SET kenvari = '" + puzzles()[5].layout + "' WHERE progressivo = 4").c_str()); },
        {}, store, {changed_record + not_stored}},
+      {"another library copied over the library, its listed puzzle loaded", copied_over, {}, load,
+       {"il file della libreria è stato sostituito" + choose_again}, After::Untouched, Then::Nothing,
+       [&] {
+         board_kept();
+         EXPECT_EQ(c.numerototale.text(), "1");
+         EXPECT_EQ(c.numeroselezionato.text(), "1");
+         EXPECT_EQ(c.dettagliotxt.text(), "altro tre");
+       }},
+      {"another program's layouts of the listed puzzles, one of them loaded",
+       [&] { other_program(("UPDATE schema SET kenvari = '" + puzzles()[5].layout + "' WHERE livello = 3").c_str()); },
+       {}, load, {changed_record + choose_again}, After::Untouched, Then::Nothing,
+       [&] {
+         board_kept();
+         EXPECT_EQ(c.numerototale.text(), "3");
+         EXPECT_EQ(m.txtkenvari.text(), puzzles()[5].layout);
+       }},
+      {"the library cut to 0 bytes, its listed puzzle loaded", rewrite(""), {}, load,
+       {"il file non è una libreria di schemi" + not_read}, After::Untouched, Then::Nothing, board_kept},
       {"a library read while it refused writing, marked by the reduction pass", read_while_refusing, {},
        reduction, {" problema contiguita "}, After::Marked},
   };

@@ -106,8 +106,9 @@ std::string library_write_error(const DataControl& data) {
                       "errore nella scrittura della libreria");
 }
 
-std::string library_replaced_text(const DataControl& data, const std::string& consequence) {
-  return told(kReplaced, consequence, data);
+std::string library_replaced_text(const DataControl& data, const std::string& consequence,
+                                  DataError cause) {
+  return told(cause == DataError::RecordChanged ? kChanged : kReplaced, consequence, data);
 }
 
 std::string rating_store_error(const DataControl& data) {
@@ -198,8 +199,9 @@ void Main::apri_libreria() {
 
 // Loads the puzzle selected in the level chooser as a pure killer puzzle: every cage with its
 // full sum, no digit placed. The record is checked before the board is touched: a record that
-// cannot be reached or holds no layout is refused with a message and the board stays as it was,
-// as it does when the player keeps the game in progress; the chooser then stays open.
+// cannot be reached, that the library file no longer holds as the chooser listed it, or that holds
+// no layout is refused with a message and the board stays as it was, as it does when the player
+// keeps the game in progress; the chooser then stays open.
 void Main::libreria() {
   if (!frmlivello.move_to_selected()) return;
   const std::string N = std::to_string(frmlivello.selected());

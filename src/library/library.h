@@ -36,8 +36,10 @@ std::string library_write_error(const DataControl& data);
 // The store of a rating into the record its puzzle was loaded from (the rating stays on the
 // window only):
 std::string rating_store_error(const DataControl& data);
-// A library file that another one replaced on disk since the player saw its puzzle, with what
-// that means for the command.
-std::string library_replaced_text(const DataControl& data, const std::string& consequence);
+// A library file that another one replaced on disk since the player saw its puzzle (or, with
+// RecordChanged as the cause, a record that another program changed since), with what that means
+// for the command.
+std::string library_replaced_text(const DataControl& data, const std::string& consequence,
+                                  DataError cause = DataError::FileReplaced);
 
 }  // namespace ks

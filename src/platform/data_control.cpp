@@ -865,6 +865,30 @@ bool DataControl::update_record(const std::string& table, const std::string& key
   return true;
 }
 
+// Each table behind an identity field of the record source is read by the current record's key.
+bool DataControl::holds_current_record() {
+  const Call call(*this);
+  if (absolute_position() < 0) return fail(DataError::NoCurrentRecord, "nessun record corrente");
+  open_afresh();
+  if (!open()) return false;
+  const std::string what = "lettura non riuscita";
+  if (serial_ != rows_file_) return fail(DataError::FileReplaced, what + ": " + replaced_text());
+  std::vector<std::string> tables;
+  for (const Column& c : columns_) {
+    if (c.table.empty() || among(tables, c.table)) continue;
+    if (among(naming_fields_, c.origin) || among(held_fields_, c.origin)) tables.push_back(c.table);
+  }
+  for (const std::string& table : tables) {
+    std::string key_col;
+    SqlValue key;
+    IdentityRead read;
+    if (!current_row_of(table, DataError::BadSource, what, key_col, key, read) ||
+        !record_holds(table, key_col, key, read, DataError::BadSource, what))
+      return false;
+  }
+  return true;
+}
+
 bool DataControl::has_fields(const std::string& source, const std::vector<std::string>& fields) {
   const Call call(*this);
   if (!open()) return false;

@@ -184,6 +184,13 @@ class DataControl {
     held_fields_ = std::move(held);
   }
 
+  // The file under the control's name still holds the current record as the last Refresh read it
+  // in the identity fields: the file, opened afresh, is the one the recordset was read from, and
+  // its record of the current record's key holds the same texts. False with FileReplaced,
+  // RecordChanged, or the cause that kept the file from being read (a table gone: BadSource);
+  // NoCurrentRecord when there is no current record. Nothing is written.
+  bool holds_current_record();
+
   // Writes fields of the record of `table` whose key field equals key, in one transaction,
   // without moving the cursor; the snapshot and the bound boxes follow when they show that
   // record. NoCurrentRecord when no record has that key. `read` tells where the record was read
