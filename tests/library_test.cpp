@@ -616,19 +616,22 @@ TEST_F(LibraryTest, TheBatchGeneratorLogsASaveThatMeetsALockAndTheNextRunFillsTh
 // grid read: another library copied over the library in place (written as often, which SQLite
 // alone would take for the file it read), one put under its name after another program used the
 // library in WAL mode, and the library cut to 0 bytes, between two records, end the run with the
-// cause in the log, and the library under the name keeps what it holds. The program's connection goes back to the rollback journal as it
-// opens a library that another program left in WAL mode, so that no WAL of one library is left
-// beside another.
+// cause in the log, and the library under the name keeps what it holds. The program's connection
+// goes back to the rollback journal as it opens a library that another program left in WAL mode,
+// so that no WAL of one library is left beside another. A record that another copy of the program
+// fills meanwhile keeps that copy's layout, and the run goes on with the next record.
 TEST_F(LibraryTest, ABatchRecordIsSavedOnlyIntoTheRecordItWasReadFrom) {
   const auto classic = test::data_lines("classic.txt");
   const std::string other = file + ".altra";
   const std::string replaced = "il file della libreria è stato sostituito";
+  const std::string changed_record = "il record è stato modificato da un altro programma";
   const auto header_journal = [this] { return test::file_bytes(file).substr(18, 2); };
   struct Case {
     const char* what;
     bool wal;  // another program used the library in WAL mode
     std::function<void()> change;
     std::string cause;
+    bool goes_on = false;  // the run goes on with the third record
   };
   const std::vector<Case> cases = {
       {"another library copied over it, written as often as this one", false,
@@ -644,11 +647,15 @@ TEST_F(LibraryTest, ABatchRecordIsSavedOnlyIntoTheRecordItWasReadFrom) {
        [&] { fs::rename(other, file); }, replaced},
       {"the library cut to 0 bytes", false, [&] { fs::resize_file(file, 0); },
        "il file non è una libreria di schemi"},
+      {"another copy of the program at work on the library fills the second record", false,
+       [&] { other_program("UPDATE schema SET livello = 4, kenvari = 'altra copia' WHERE progressivo = 2"); },
+       changed_record, true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     fs::remove(file);
-    ASSERT_EQ(test::make_grid_library(file, {classic[0][1], classic[1][1]}), "");
+    fs::remove(other);
+    ASSERT_EQ(test::make_grid_library(file, {classic[0][1], classic[1][1], classic[4][1]}), "");
     ASSERT_EQ(test::make_grid_library(other, {classic[2][1], classic[3][1]}), "");
     if (k.wal) other_program("PRAGMA journal_mode=WAL");
     m.Data1.set_database_name("");
@@ -667,10 +674,23 @@ TEST_F(LibraryTest, ABatchRecordIsSavedOnlyIntoTheRecordItWasReadFrom) {
     ASSERT_FALSE(changed.empty());
     EXPECT_EQ(journal, "\1\1");
     const std::vector<std::string> log = test::lines_of(m.frmgeneratore.Text1.text());
-    EXPECT_EQ(log.front(), " " + k.cause + ": la modifica non è stata registrata (" + file + ")");
+    const std::string refused = " " + k.cause + ": la modifica non è stata registrata (" + file + ")";
     EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(test::file_bytes(file) + "." == changed);
     EXPECT_FALSE(fs::exists(file + "-wal"));
+    if (k.goes_on) {
+      const auto at = std::find(log.begin(), log.end(), refused);
+      ASSERT_NE(at, log.end()) << m.frmgeneratore.Text1.text();
+      EXPECT_EQ(std::find(at, log.end(), " schema 2"), log.end());
+      EXPECT_EQ(log.front().rfind(" tempo, secondi ", 0), 0u) << log.front();
+      EXPECT_EQ(stored(2, "kenvari"), "altra copia");
+      EXPECT_EQ(stored(2, "livello"), "4");
+      EXPECT_EQ(stored(2, "singoli"), "");
+      EXPECT_NE(stored(3, "kenvari"), "");
+      EXPECT_EQ(stored(3, "singoli"), "3");
+      continue;
+    }
+    EXPECT_EQ(log.front(), refused);
+    EXPECT_TRUE(test::file_bytes(file) + "." == changed);
     if (k.cause == replaced) {
       EXPECT_EQ(stored(2, "kenvari"), "");
       EXPECT_EQ(stored(2, "stringa"), classic[3][1]);
@@ -678,6 +698,7 @@ TEST_F(LibraryTest, ABatchRecordIsSavedOnlyIntoTheRecordItWasReadFrom) {
   }
   m.frmgeneratore.Text1.set_text("");
   m.Data1.set_database_name("");
+  fs::remove(other);
 }
 
 // The same after a start-up that met the lock: the library command tells it, and works once the
@@ -1079,14 +1100,25 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
     EXPECT_FALSE(call == DiskCall::Rename && folder_lock >= 0) << "a name changed under another copy's lock";
     return 0;
   };
-  // Another library copied over this one, written as often: its record 4 is another puzzle.
+  // Another library copied over this one, written as often: its records 4 and 2 are other puzzles.
   const auto copied_over = [this] {
     const std::string other = file + ".copia";
     ASSERT_EQ(test::make_library_file(other, "INSERT INTO schema VALUES (4, 5, 0, '" + puzzles()[2].layout +
-                                                 "', 30, 25, 'altro', '');"),
+                                                 "', 30, 25, 'altro', '');"
+                                                 "INSERT INTO schema VALUES (2, 3, 0, '" + puzzles()[5].layout +
+                                                 "', 40, 35, 'altro tre', '');"),
               "");
     copy_in_place(other, file);
   };
+  // The load button refused: the board keeps the puzzle of record 4, the chooser stays open.
+  const auto board_kept = [this] {
+    EXPECT_TRUE(c.form.visible());
+    EXPECT_EQ(m.library_record, 4);
+    EXPECT_EQ(m.filetxt.text(), " Livello 5, schema 1");
+    EXPECT_EQ(test::cages_agree(m, puzzles()[3].layout), "");
+  };
+  const std::string choose_again = ": scegliere di nuovo lo schema (" + file + ")";
+  const std::string changed_record = "il record è stato modificato da un altro programma";
   // The library a link to a file of no bytes on another disk, named by its folder.
   const std::string target = file + ".disco";
   const std::string name = fs::path(file).filename().string();
@@ -1362,6 +1394,30 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
       {"another program's rating of the same puzzle", [&] {
          other_program("UPDATE schema SET livello = 9, tempo = 70, dettaglio = 'altro' WHERE progressivo = 4");
        }, {}, store, {}, After::Stored},
+      {"a layout that another program stored again as a BLOB",
+       [&] { other_program("UPDATE schema SET kenvari = CAST(kenvari AS BLOB) WHERE progressivo = 4"); }, {},
+       store, {}, After::Stored},
+      {"another program's layout of the same grid",
+       [&] { other_program(("UPDATE schema SET kenvari = '" + puzzles()[5].layout + "' WHERE progressivo = 4").c_str()); },
+       {}, store, {changed_record + not_stored}},
+      {"another library copied over the library, its listed puzzle loaded", copied_over, {}, load,
+       {"il file della libreria è stato sostituito" + choose_again}, After::Untouched, Then::Nothing,
+       [&] {
+         board_kept();
+         EXPECT_EQ(c.numerototale.text(), "1");
+         EXPECT_EQ(c.numeroselezionato.text(), "1");
+         EXPECT_EQ(c.dettagliotxt.text(), "altro tre");
+       }},
+      {"another program's layouts of the listed puzzles, one of them loaded",
+       [&] { other_program(("UPDATE schema SET kenvari = '" + puzzles()[5].layout + "' WHERE livello = 3").c_str()); },
+       {}, load, {changed_record + choose_again}, After::Untouched, Then::Nothing,
+       [&] {
+         board_kept();
+         EXPECT_EQ(c.numerototale.text(), "3");
+         EXPECT_EQ(m.txtkenvari.text(), puzzles()[5].layout);
+       }},
+      {"the library cut to 0 bytes, its listed puzzle loaded", rewrite(""), {}, load,
+       {"il file non è una libreria di schemi" + not_read}, After::Untouched, Then::Nothing, board_kept},
       {"a library read while it refused writing, marked by the reduction pass", read_while_refusing, {},
        reduction, {" problema contiguita "}, After::Marked},
   };

@@ -159,8 +159,9 @@ void make_killer(Main& m, BatchRecord& out) {
 
 // Each record is saved in one transaction before the run moves on, so a stop or a kill loses at
 // most the record in progress. An error in a record rejects that record (level 14, with a log
-// line) and the run goes on; a record that cannot be saved ends the run. Nothing waits for the
-// user: a failed save is logged, not shown in a message box.
+// line) and the run goes on; a record that cannot be saved ends the run, unless another program
+// changed it since it was read. Nothing waits for the user: a failed save is logged, not shown in
+// a message box.
 void Main::generazione_continua() {
   if (!library_ready() || !query_library(kBatchSource)) return;
   // With no record to fill the run changes nothing; otherwise each record's puzzle goes through
@@ -208,14 +209,19 @@ void Main::generazione_continua() {
     const double seconds = std::max(worked_ms, 0.0) / 1000.0;
     Data1.write(tempo, seconds_field(seconds));
     const float Tn = rt.Timer();
-    if (!Data1.Update()) {
+    const bool saved = Data1.Update();
+    if (!saved) {
       log_generatore(" " + library_write_error(Data1));
-      break;
+      // Another program (another copy's run, say) filled the record meanwhile: it keeps that
+      // program's work, and this run goes on with the next record.
+      if (Data1.error() != DataError::RecordChanged) break;
     }
     if (seconds_between(T0, Tn) - (long_work_paused_ms - paused_at_start_ms) / 1000.0 > kRunLimit) break;
-    log_generatore(" schema " + std::to_string(n));
-    log_generatore(" numeri " + std::to_string(n));
-    log_generatore(" tempo, secondi " + std::to_string(static_cast<long long>(seconds)));
+    if (saved) {
+      log_generatore(" schema " + std::to_string(n));
+      log_generatore(" numeri " + std::to_string(n));
+      log_generatore(" tempo, secondi " + std::to_string(static_cast<long long>(seconds)));
+    }
     rt.DoEvents();
     if (!Data1.MoveNext() || Data1.eof()) break;
   }

@@ -222,6 +222,11 @@ bool Frmlivello::hold_level_source() {
   if (data.record_source() == kLevelSource && data.record_source_params().size() == 1 &&
       data.record_source_params()[0] == SqlValue(std::int64_t{level_}) && data.snapshot_valid())
     return true;
+  return list_level();
+}
+
+bool Frmlivello::list_level() {
+  DataControl& data = main_.Data1;
   if (!main_.query_library(kLevelSource, {std::int64_t{level_}})) return false;
   count_ = data.record_count();
   listed_file_ = data.file_serial();
@@ -236,20 +241,32 @@ bool Frmlivello::move_to_selected() {
     main_.rt.MsgBox("nessuno schema selezionato", MsgButtons::Ok);
     return false;
   }
-  const std::uint64_t listed = listed_file_;
-  if (!hold_level_source()) return false;
-  if (listed_file_ != listed) {
-    // The puzzle the player saw belongs to a library file that another one has replaced: the
-    // chooser shows the new file's puzzle at that number, which another click loads.
-    main_.rt.MsgBox(library_replaced_text(main_.Data1, "scegliere di nuovo lo schema"), MsgButtons::Ok);
+  DataControl& data = main_.Data1;
+  // The puzzle the player saw is no longer in the library as it was listed: the chooser shows the
+  // puzzle now at that number, which another click loads.
+  const auto choose_again = [this](DataError cause) {
+    main_.rt.MsgBox(library_replaced_text(main_.Data1, "scegliere di nuovo lo schema", cause),
+                    MsgButtons::Ok);
     select_number(std::min(selected_, count_));
     return false;
-  }
-  if (!main_.Data1.set_absolute_position(selected_ - 1)) {
+  };
+  const std::uint64_t listed = listed_file_;
+  if (!hold_level_source()) return false;
+  // Another library file was put under the name.
+  if (listed_file_ != listed) return choose_again(DataError::FileReplaced);
+  if (!data.set_absolute_position(selected_ - 1)) {
     main_.rt.MsgBox("nessun record", MsgButtons::Ok);
     return false;
   }
-  return true;
+  // The file under the name no longer holds the record listed: another library was copied over
+  // it in place, or another program changed the record.
+  if (data.holds_current_record()) return true;
+  const DataError cause = data.error();
+  if (cause != DataError::FileReplaced && cause != DataError::RecordChanged) {
+    main_.rt.MsgBox(library_read_error(data), MsgButtons::Ok);
+    return false;
+  }
+  return list_level() && choose_again(cause);
 }
 
 // The selected number changed (by a button or by typing): the data control moves to that

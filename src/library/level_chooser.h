@@ -54,8 +54,8 @@ class Frmlivello {
   // The level chosen (-1 while none) and the puzzle selected, 1..count (0 while none).
   int level() const { return level_; }
   int selected() const { return selected_; }
-  // Puts the main window's data control on the selected puzzle; false (after telling the user)
-  // when that is not possible.
+  // Puts the main window's data control on the selected puzzle, while the library file still
+  // holds it as it was listed; false (after telling the user) when that is not possible.
   bool move_to_selected();
 
  private:
@@ -69,6 +69,9 @@ class Frmlivello {
   // may have been replaced on disk); false after telling the user when the library cannot be
   // read or the level has no puzzle left.
   bool hold_level_source();
+  // Reads the level's query from the library file there now, whatever the data control holds;
+  // false after telling the user when the library cannot be read or the level has no puzzle left.
+  bool list_level();
   // The chooser follows the main window's input rule: nothing while a step waits or a generation
   // runs (it moves the data control and loads puzzles). True, with the player told, when refused.
   bool busy();

@@ -41,6 +41,7 @@ namespace {
 
 constexpr const char* kBusy = "libreria in uso da un altro programma";
 constexpr const char* kReplaced = "il file della libreria è stato sostituito";
+constexpr const char* kChanged = "il record è stato modificato da un altro programma";
 
 // "<cause>: <what it means for the player> (<file>)".
 std::string told(const std::string& cause, const std::string& consequence, const DataControl& data) {
@@ -55,6 +56,7 @@ std::string cause_words(const DataControl& data) {
   switch (data.error()) {
     case DataError::Busy: return kBusy;
     case DataError::FileReplaced: return kReplaced;
+    case DataError::RecordChanged: return kChanged;
     case DataError::Missing: return "libreria non trovata";
     case DataError::BadSource: return "il file non è una libreria di schemi";
     default: break;
@@ -104,8 +106,9 @@ std::string library_write_error(const DataControl& data) {
                       "errore nella scrittura della libreria");
 }
 
-std::string library_replaced_text(const DataControl& data, const std::string& consequence) {
-  return told(kReplaced, consequence, data);
+std::string library_replaced_text(const DataControl& data, const std::string& consequence,
+                                  DataError cause) {
+  return told(cause == DataError::RecordChanged ? kChanged : kReplaced, consequence, data);
 }
 
 std::string rating_store_error(const DataControl& data) {
@@ -139,8 +142,10 @@ void Main::build_library_controls() {
   Data1.bind(txtdettaglio, "dettaglio");
   Data1.bind(txtstringa, "stringa");
   // A record holds its puzzle in its layout and its grid: a record save (the batch generator, the
-  // reduction pass) writes only into a record that still holds the ones read.
-  Data1.set_identity_fields({"kenvari", "stringa"});
+  // reduction pass) writes only into a record that still holds the ones read. The grid names the
+  // record, no program of ours writes it; the layout is filled by the batch generator, maybe of
+  // another copy of the program at work on the same library.
+  Data1.set_identity_fields({"stringa"}, {"kenvari"});
   Data1.on_write_error = [this](const std::string&) {
     rt.MsgBox(library_write_error(Data1), MsgButtons::Ok);
   };
@@ -200,8 +205,9 @@ void Main::apri_libreria() {
 
 // Loads the puzzle selected in the level chooser as a pure killer puzzle: every cage with its
 // full sum, no digit placed. The record is checked before the board is touched: a record that
-// cannot be reached or holds no layout is refused with a message and the board stays as it was,
-// as it does when the player keeps the game in progress; the chooser then stays open.
+// cannot be reached, that the library file no longer holds as the chooser listed it, or that holds
+// no layout is refused with a message and the board stays as it was, as it does when the player
+// keeps the game in progress; the chooser then stays open.
 void Main::libreria() {
   if (!frmlivello.move_to_selected()) return;
   const std::string N = std::to_string(frmlivello.selected());

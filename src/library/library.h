@@ -24,11 +24,11 @@ extern const char* const kLibraryScript;
 
 // What the player is told after the data control's last call failed: "<cause>: <what it means>
 // (<file>)", the cause in the program's own words (a library protected from writing, a damaged
-// or missing one, ...), a system call that failed in the words of the puzzle files' saves
-// ("disco pieno", "file oltre la dimensione consentita", ...). A file that another program holds
-// locked is told apart from a damaged one (which a player might throw away): the same command
-// works again once the lock goes. Only a failure of no such cause adds the control's account of
-// it. The file is left as it is.
+// or missing one, a record that another program changed, ...), a system call that failed in the
+// words of the puzzle files' saves ("disco pieno", "file oltre la dimensione consentita", ...).
+// A file that another program holds locked is told apart from a damaged one (which a player might
+// throw away): the same command works again once the lock goes. Only a failure of no such cause
+// adds the control's account of it. The file is left as it is.
 // A read of the file (a command stops):
 std::string library_read_error(const DataControl& data);
 // A save of a record (the record is left as it was):
@@ -36,8 +36,10 @@ std::string library_write_error(const DataControl& data);
 // The store of a rating into the record its puzzle was loaded from (the rating stays on the
 // window only):
 std::string rating_store_error(const DataControl& data);
-// A library file that another one replaced on disk since the player saw its puzzle, with what
-// that means for the command.
-std::string library_replaced_text(const DataControl& data, const std::string& consequence);
+// A library file that another one replaced on disk since the player saw its puzzle (or, with
+// RecordChanged as the cause, a record that another program changed since), with what that means
+// for the command.
+std::string library_replaced_text(const DataControl& data, const std::string& consequence,
+                                  DataError cause = DataError::FileReplaced);
 
 }  // namespace ks

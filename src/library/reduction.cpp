@@ -11,7 +11,9 @@ namespace ks {
 // Walks the records in the order of the table. A record without a layout or a level (not yet
 // processed by the batch generator) is skipped; a layout the loader refuses counts as failing,
 // like one that fails the contiguity check. Each mark is saved at once; a mark that cannot be
-// saved (the file in use by another program) ends the pass after one message.
+// saved (the file in use by another program) ends the pass after one message, unless another
+// program changed that record since the pass read it: the record keeps that change, and the pass
+// goes on.
 void Main::Command1_Click() {
   if (!library_ready() || !query_library(kReductionSource)) return;
   if (!Data1.MoveLast()) return;  // an empty table: nothing to check
@@ -33,7 +35,9 @@ void Main::Command1_Click() {
       livello = level;
       carica_gruppi_da_stringa();
       if (!problema) controlla_contiguita();
-      if (problema && !(Data1.write(txtnumeri, "0") && Data1.Update())) return;
+      if (problema && !(Data1.write(txtnumeri, "0") && Data1.Update()) &&
+          Data1.error() != DataError::RecordChanged)
+        return;
     }
     Data1.MoveNext();
   }

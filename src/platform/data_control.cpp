@@ -33,6 +33,12 @@ bool same_name(const std::string& a, const std::string& b) {
          });
 }
 
+// `name` is one of `names`, case ignored.
+bool among(const std::vector<std::string>& names, const std::string& name) {
+  return std::any_of(names.begin(), names.end(),
+                     [&name](const std::string& n) { return same_name(n, name); });
+}
+
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -797,26 +803,85 @@ bool DataControl::transaction(const std::function<bool()>& body) {
   return false;
 }
 
+bool DataControl::current_row_of(const std::string& table, DataError e, const std::string& what,
+                                 std::string& key_col, SqlValue& key, IdentityRead& read) {
+  TableInfo info;
+  const int rc = table_info(db_, table, info);
+  if (rc == SQLITE_NOTFOUND) return fail(DataError::BadSource, "tabella assente: " + table);
+  if (rc != SQLITE_OK) return fail_sqlite(rc, e, what);
+  const std::vector<Field>& row = rows_[static_cast<size_t>(pos_)];
+  const int k = column_from(table, info.key);
+  if (k < 0 || !row[static_cast<size_t>(k)])
+    return fail(DataError::NotUpdatable, "tabella senza chiave: " + table);
+  const std::string& key_text = *row[static_cast<size_t>(k)];
+  const auto key_num = parse_number(key_text);
+  key_col = columns_[static_cast<size_t>(k)].origin;
+  key = key_num && columns_[static_cast<size_t>(k)].numeric
+            ? SqlValue(static_cast<std::int64_t>(*key_num))
+            : SqlValue(key_text);
+  read = {};
+  for (const auto& [fields, texts] :
+       {std::pair{&naming_fields_, &read.naming}, std::pair{&held_fields_, &read.held}}) {
+    for (const std::string& f : *fields) {
+      const int i = column_from(table, f);
+      if (i < 0) continue;
+      const Field& text = row[static_cast<size_t>(i)];
+      texts->emplace_back(columns_[static_cast<size_t>(i)].origin, text ? *text : "");
+    }
+  }
+  return true;
+}
+
+// The texts are compared here rather than in the UPDATE's condition: SQL compares a BLOB with no
+// text, while Refresh shows a BLOB as the text of its bytes.
+bool DataControl::record_holds(const std::string& table, const std::string& key_col,
+                               const SqlValue& key, const IdentityRead& read, DataError e,
+                               const std::string& what) {
+  if (read.naming.empty() && read.held.empty()) return true;
+  std::string sql;
+  for (const auto* fields : {&read.naming, &read.held})
+    for (const auto& f : *fields) sql += (sql.empty() ? "SELECT " : ", ") + sql_name(f.first);
+  sql += " FROM " + sql_name(table) + " WHERE " + sql_name(key_col) + " = ?";
+  Statement st(db_, sql);
+  if (!st.ok()) return fail_sqlite(st.rc(), e, what);
+  st.bind(1, key);
+  const int rc = sqlite3_step(st.get());
+  if (rc == SQLITE_DONE)
+    return fail(DataError::FileReplaced,
+                what + ": il record letto non è più nel file: " + replaced_text());
+  if (rc != SQLITE_ROW) return fail_sqlite(rc, e, what);
+  int i = 0;
+  for (const auto& f : read.naming) {
+    if (column_text(st.get(), i++).value_or("") != f.second)
+      return fail(DataError::FileReplaced,
+                  what + ": il record non contiene più lo schema letto: " + replaced_text());
+  }
+  for (const auto& f : read.held) {
+    if (column_text(st.get(), i++).value_or("") != f.second)
+      return fail(DataError::RecordChanged,
+                  what + ": il record è stato modificato da un altro programma");
+  }
+  return true;
+}
+
 bool DataControl::run_update(const std::string& table, const std::vector<std::string>& columns,
                              const std::vector<std::optional<SqlValue>>& values,
                              const std::string& key_col, const SqlValue& key,
-                             const std::vector<std::pair<std::string, std::string>>& held) {
+                             const IdentityRead& read) {
+  const std::string what = "scrittura non riuscita";
+  if (!record_holds(table, key_col, key, read, DataError::WriteFailed, what)) return false;
   std::string sql = "UPDATE " + sql_name(table) + " SET ";
   for (size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + sql_name(columns[i]) + " = ?";
   sql += " WHERE " + sql_name(key_col) + " = ?";
-  for (const auto& h : held) sql += " AND coalesce(" + sql_name(h.first) + ", '') = ?";
   Statement st(db_, sql);
-  if (!st.ok()) return fail_sqlite(st.rc(), DataError::WriteFailed, "scrittura non riuscita");
+  if (!st.ok()) return fail_sqlite(st.rc(), DataError::WriteFailed, what);
   int i = 1;
   for (const auto& v : values) st.bind(i++, v);
-  st.bind(i++, key);
-  for (const auto& h : held) st.bind(i++, SqlValue(h.second));
+  st.bind(i, key);
   const int rc = sqlite3_step(st.get());
-  if (rc != SQLITE_DONE) return fail_sqlite(rc, DataError::WriteFailed, "scrittura non riuscita");
+  if (rc != SQLITE_DONE) return fail_sqlite(rc, DataError::WriteFailed, what);
   if (sqlite3_changes(db_) == 1) return true;
-  if (held.empty()) return fail(DataError::NoCurrentRecord, "record non trovato");
-  return fail(DataError::FileReplaced,
-              "scrittura non riuscita: il record non contiene più lo schema letto: " + replaced_text());
+  return fail(DataError::NoCurrentRecord, "record non trovato");
 }
 
 // Saves the pending values of the current record, every table behind them in one transaction.
@@ -846,10 +911,11 @@ bool DataControl::save_pending() {
   // One UPDATE per table behind the written fields (a record source over one table has one).
   struct TableUpdate {
     std::string table;
-    int key = -1;  // the result column of the table's key
+    std::string key_col;
+    SqlValue key;
+    IdentityRead read;  // what the record held as it was read
     std::vector<std::string> columns;
     std::vector<std::optional<SqlValue>> values;
-    std::vector<std::pair<std::string, std::string>> held;  // column, text read
   };
   std::vector<TableUpdate> updates;
   std::vector<Field> row = rows_[static_cast<size_t>(pos_)];
@@ -862,30 +928,13 @@ bool DataControl::save_pending() {
     auto u = std::find_if(updates.begin(), updates.end(),
                           [&c](const TableUpdate& x) { return x.table == c.table; });
     if (u == updates.end()) {
-      TableInfo info;
-      const int rc = table_info(db_, c.table, info);
-      if (rc == SQLITE_NOTFOUND) {
-        fail(DataError::BadSource, "tabella assente: " + c.table);
+      TableUpdate t;
+      t.table = c.table;
+      if (!current_row_of(c.table, DataError::WriteFailed, "scrittura non riuscita", t.key_col,
+                          t.key, t.read))
         return report();
-      }
-      if (rc != SQLITE_OK) {
-        fail_sqlite(rc, DataError::WriteFailed, "scrittura non riuscita");
-        return report();
-      }
-      const int key = column_from(c.table, info.key);
-      if (key < 0 || !row[static_cast<size_t>(key)]) {
-        fail(DataError::NotUpdatable, "tabella senza chiave: " + c.table);
-        return report();
-      }
-      updates.push_back({c.table, key, {}, {}, {}});
+      updates.push_back(std::move(t));
       u = updates.end() - 1;
-      // What the record held as it was read, in the fields that tell what it holds.
-      for (const std::string& f : identity_fields_) {
-        const int i = column_from(c.table, f);
-        if (i < 0) continue;
-        const Field& read = rows_[static_cast<size_t>(pos_)][static_cast<size_t>(i)];
-        u->held.emplace_back(columns_[static_cast<size_t>(i)].origin, read ? *read : "");
-      }
     }
     std::optional<SqlValue> v;
     if (!to_value(c.name, c.numeric, text, v)) return report();
@@ -894,14 +943,8 @@ bool DataControl::save_pending() {
     u->values.push_back(std::move(v));
   }
   const bool saved = transaction([&] {
-    for (const TableUpdate& u : updates) {
-      const Column& k = columns_[static_cast<size_t>(u.key)];
-      const std::string& key_text = *rows_[static_cast<size_t>(pos_)][static_cast<size_t>(u.key)];
-      const auto key_num = parse_number(key_text);
-      const SqlValue key = key_num && k.numeric ? SqlValue(static_cast<std::int64_t>(*key_num))
-                                                : SqlValue(key_text);
-      if (!run_update(u.table, u.columns, u.values, k.origin, key, u.held)) return false;
-    }
+    for (const TableUpdate& u : updates)
+      if (!run_update(u.table, u.columns, u.values, u.key_col, u.key, u.read)) return false;
     return true;
   });
   if (!saved) return report();
@@ -961,13 +1004,13 @@ bool DataControl::update_record(const std::string& table, const std::string& key
     cols.push_back(it->first);
     values.push_back(std::move(v));
   }
-  std::vector<std::pair<std::string, std::string>> held;
+  IdentityRead identity;
   for (const auto& [name, text] : read.fields) {
     const auto it = column(name);
     if (it == info.columns.end()) return fail(DataError::BadSource, "campo assente: " + name);
-    held.emplace_back(it->first, text);
+    (among(naming_fields_, name) ? identity.naming : identity.held).emplace_back(it->first, text);
   }
-  if (!transaction([&] { return run_update(table, cols, values, key_it->first, key, held); }))
+  if (!transaction([&] { return run_update(table, cols, values, key_it->first, key, identity); }))
     return false;
 
   // The snapshot follows: every row of the record source that shows this record.
@@ -983,6 +1026,30 @@ bool DataControl::update_record(const std::string& table, const std::string& key
         if (static_cast<long long>(r) == pos_) show_field(static_cast<int>(i));
       }
     }
+  }
+  return true;
+}
+
+// Each table behind an identity field of the record source is read by the current record's key.
+bool DataControl::holds_current_record() {
+  const Call call(*this);
+  if (absolute_position() < 0) return fail(DataError::NoCurrentRecord, "nessun record corrente");
+  open_afresh();
+  if (!open()) return false;
+  const std::string what = "lettura non riuscita";
+  if (serial_ != rows_file_) return fail(DataError::FileReplaced, what + ": " + replaced_text());
+  std::vector<std::string> tables;
+  for (const Column& c : columns_) {
+    if (c.table.empty() || among(tables, c.table)) continue;
+    if (among(naming_fields_, c.origin) || among(held_fields_, c.origin)) tables.push_back(c.table);
+  }
+  for (const std::string& table : tables) {
+    std::string key_col;
+    SqlValue key;
+    IdentityRead read;
+    if (!current_row_of(table, DataError::BadSource, what, key_col, key, read) ||
+        !record_holds(table, key_col, key, read, DataError::BadSource, what))
+      return false;
   }
   return true;
 }

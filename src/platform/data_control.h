@@ -43,11 +43,14 @@ enum class DataError {
   Busy,             // another connection holds the file locked past the busy wait (SQLite's BUSY
                     // or LOCKED): nothing is wrong with the file, the same call works later
   FileReplaced,     // the file under the control's name is no longer the one the record was read
-                    // from (replaced or moved on disk): nothing was written
+                    // from (replaced or moved on disk, or overwritten in place with a file that
+                    // has not that record): nothing was written
+  RecordChanged,    // another program changed the record since it was read, in a field that must
+                    // still hold what was read (see set_identity_fields): nothing was written
 };
 
 // Where a record was read and what it held: the DataControl::file_serial() of the file, and the
-// text of some of its fields ("" for null).
+// text of its identity fields ("" for null; see set_identity_fields).
 struct RecordRead {
   std::uint64_t file = 0;
   std::vector<std::pair<std::string, std::string>> fields;
@@ -80,9 +83,10 @@ using SqlValue = std::variant<std::int64_t, double, std::string>;
 // the name (device and inode) with the one it has open and opens the new file when it was
 // replaced. A save of a record read from the old file fails with FileReplaced rather than write
 // into another file's record of the same key, as does a save of a record that no longer holds
-// what was read in the identity fields (the file overwritten in place). Only a file of another
-// identity is a replaced one: when the system cannot tell the file's identity (the stat fails),
-// the call fails with that cause.
+// what was read in the fields that name it (the file overwritten in place); a record that another
+// program changed in the other identity fields is refused with RecordChanged. Only a file of
+// another identity is a replaced one: when the system cannot tell the file's identity (the stat
+// fails), the call fails with that cause.
 //
 // The control holds the file it last opened with a connection of its own that never reads, from
 // that open until it opens another file: the system cannot give the file's number to another
@@ -168,17 +172,33 @@ class DataControl {
   // record).
   std::string field(const std::string& name) const;
 
-  // The fields that tell what a record holds (text fields): a record is written only while it
-  // still holds in these fields what was read from it, so that a file overwritten in place with
-  // other records under the same keys does not take a write meant for another one. A save of
-  // the recordset compares the values its Refresh read; update_record those the caller gives.
-  void set_identity_fields(std::vector<std::string> fields) { identity_fields_ = std::move(fields); }
+  // The identity fields, which tell what a record holds: a record is written only while it still
+  // holds in them what was read from it, compared as text the way Refresh reads a field (so a
+  // value stored as a BLOB is the text it reads as). `naming` fields name the record, and no
+  // program changes them: a record that holds another text in one of them, or is gone under its
+  // key, is another file's record of the same key (a file overwritten in place), FileReplaced.
+  // `held` fields are ones that another program may write: a record that still holds what was
+  // read in the naming fields but another text in one of these was changed by that program,
+  // RecordChanged. A save of the recordset compares the values its Refresh read; update_record
+  // those the caller gives.
+  void set_identity_fields(std::vector<std::string> naming, std::vector<std::string> held) {
+    naming_fields_ = std::move(naming);
+    held_fields_ = std::move(held);
+  }
+
+  // The file under the control's name still holds the current record as the last Refresh read it
+  // in the identity fields: the file, opened afresh, is the one the recordset was read from, and
+  // its record of the current record's key holds the same texts. False with FileReplaced,
+  // RecordChanged, or the cause that kept the file from being read (a table gone: BadSource);
+  // NoCurrentRecord when there is no current record. Nothing is written.
+  bool holds_current_record();
 
   // Writes fields of the record of `table` whose key field equals key, in one transaction,
   // without moving the cursor; the snapshot and the bound boxes follow when they show that
   // record. NoCurrentRecord when no record has that key. `read` tells where the record was read
   // and what it held: when read.file is not 0 and another file is under the name now, or when
-  // the record no longer holds read.fields, nothing is written (FileReplaced). The caller asked
+  // the record no longer holds read.fields, nothing is written (FileReplaced, or RecordChanged
+  // for a field set_identity_fields does not name as naming the record). The caller asked
   // for this write and tells its failure itself: on_write_error does not hear it.
   bool update_record(const std::string& table, const std::string& key_field, const SqlValue& key,
                      const std::vector<std::pair<std::string, std::string>>& fields,
@@ -321,13 +341,28 @@ class DataControl {
   bool to_value(const std::string& field, bool numeric, const std::string& text,
                 std::optional<SqlValue>& out);
   static std::optional<std::string> shown_text(const std::optional<SqlValue>& v);
-  // UPDATE of the one record whose key_col is key and whose `held` columns hold those texts (null
-  // read as ""). When there is none it fails with NoCurrentRecord, or with FileReplaced when
-  // texts were asked for: the record under that key is no longer the one read.
+  // What a record held as it was read in the identity fields of one table: each field's column of
+  // that table with the text read ("" for null).
+  struct IdentityRead {
+    std::vector<std::pair<std::string, std::string>> naming, held;
+  };
+  // The current record of the snapshot as a record of `table`: the table's key column, the key as
+  // read, and the identity fields read. False with BadSource when the file has no such table,
+  // NotUpdatable when the table has no key of one column or the record source does not show it,
+  // or the failure of the table's read as fail_sqlite tells it (`e`, `what`).
+  bool current_row_of(const std::string& table, DataError e, const std::string& what,
+                      std::string& key_col, SqlValue& key, IdentityRead& read);
+  // The record of `table` whose key_col is key holds what `read` tells, each column's text taken
+  // as Refresh takes it (column_text). False with FileReplaced when the record is gone or holds
+  // another text in a naming column, RecordChanged when it holds another text in a held one, or
+  // the failure of the read as fail_sqlite tells it (`e`, `what`). Nothing to compare: true.
+  bool record_holds(const std::string& table, const std::string& key_col, const SqlValue& key,
+                    const IdentityRead& read, DataError e, const std::string& what);
+  // UPDATE of the one record whose key_col is key, while it holds what `read` tells (record_holds);
+  // NoCurrentRecord when there is no such record.
   bool run_update(const std::string& table, const std::vector<std::string>& columns,
                   const std::vector<std::optional<SqlValue>>& values, const std::string& key_col,
-                  const SqlValue& key,
-                  const std::vector<std::pair<std::string, std::string>>& held = {});
+                  const SqlValue& key, const IdentityRead& read);
 
   sqlite3* db_ = nullptr;
   sqlite3* held_ = nullptr;    // opened on the file of opened_ and never read: holds that file
@@ -346,7 +381,7 @@ class DataControl {
   long long pos_ = -1;  // -1 before the first record, rows_.size() past the last
   std::vector<std::pair<int, std::string>> pending_;  // column, text
   std::vector<Binding> bindings_;
-  std::vector<std::string> identity_fields_;
+  std::vector<std::string> naming_fields_, held_fields_;  // see set_identity_fields
 
   DataError error_ = DataError::None;
   std::string error_text_;
