@@ -525,14 +525,14 @@ bool DataControl::open() {
   const int rc = sqlite3_open_v2(database_name_.c_str(), &db_, flags, sqlite_disk());
   if (rc != SQLITE_OK) {
     fail_sqlite(db_ ? sqlite3_extended_errcode(db_) : rc, DataError::CannotOpen, what);
-    drop_connection();
+    close_connection(Snapshot::Distrust);
     return false;
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, busy_timeout_ms_);
   FileId id;
   if (!use_rollback_journal() || !opened_file(db_, id) || !hold_file(id)) {
-    drop_connection();
+    close_connection(Snapshot::Distrust);
     return false;
   }
   return true;
@@ -583,7 +583,8 @@ bool DataControl::hold_file(const FileId& id) {
   return true;
 }
 
-void DataControl::open_afresh() {
+void DataControl::close_connection(Snapshot snapshot) {
+  if (snapshot == Snapshot::Distrust) refreshed_ = false;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -593,13 +594,7 @@ void DataControl::close() {
   rows_.clear();
   pending_.clear();
   pos_ = -1;
-  drop_connection();
-}
-
-void DataControl::drop_connection() {
-  refreshed_ = false;
-  if (db_) sqlite3_close_v2(db_);
-  db_ = nullptr;
+  close_connection(Snapshot::Distrust);
 }
 
 DataControl::Call::Call(DataControl& control) : control_(control) {
@@ -620,9 +615,9 @@ DataControl::Call::~Call() {
     case DataError::DiskError:
     case DataError::DiskFull:
     case DataError::CannotOpen:
-    case DataError::FileReplaced: control_.drop_connection(); break;
+    case DataError::FileReplaced: control_.close_connection(Snapshot::Distrust); break;
     default:
-      if (control_.system_error_ != 0) control_.drop_connection();
+      if (control_.system_error_ != 0) control_.close_connection(Snapshot::Distrust);
   }
 }
 
@@ -632,7 +627,7 @@ bool DataControl::Refresh() {
   columns_.clear();
   rows_.clear();
   pos_ = -1;
-  drop_connection();  // the read opens the file afresh (see open_afresh)
+  close_connection(Snapshot::Distrust);  // the read opens the file afresh
   if (!open()) return false;
 
   // A bare name is a table or a view: all of its records.
@@ -901,7 +896,7 @@ bool DataControl::save_pending() {
     return report();
   }
   // The record is written only into the file it was read from.
-  open_afresh();
+  close_connection(Snapshot::Keep);
   if (!open()) return report();
   if (serial_ != rows_file_) {
     fail(DataError::FileReplaced, "scrittura non riuscita: " + replaced_text());
@@ -981,7 +976,7 @@ bool DataControl::update_record(const std::string& table, const std::string& key
                                 const std::vector<std::pair<std::string, std::string>>& fields,
                                 const RecordRead& read) {
   const Call call(*this);
-  open_afresh();
+  close_connection(Snapshot::Keep);
   if (!open()) return false;
   if (read.file != 0 && read.file != serial_) return fail(DataError::FileReplaced, replaced_text());
   TableInfo info;
@@ -1034,7 +1029,7 @@ bool DataControl::update_record(const std::string& table, const std::string& key
 bool DataControl::holds_current_record() {
   const Call call(*this);
   if (absolute_position() < 0) return fail(DataError::NoCurrentRecord, "nessun record corrente");
-  open_afresh();
+  close_connection(Snapshot::Keep);
   if (!open()) return false;
   const std::string what = "lettura non riuscita";
   if (serial_ != rows_file_) return fail(DataError::FileReplaced, what + ": " + replaced_text());
@@ -1136,7 +1131,7 @@ bool DataControl::build_database(const std::string& file, const std::string& scr
   }
   if (rc != SQLITE_OK)
     fail_sqlite(db_ ? sqlite3_extended_errcode(db_) : rc, DataError::WriteFailed, creation_failure());
-  drop_connection();
+  close_connection(Snapshot::Distrust);
   return rc == SQLITE_OK;
 }
 

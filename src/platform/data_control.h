@@ -97,7 +97,7 @@ using SqlValue = std::variant<std::int64_t, double, std::string>;
 // or replaced file, a permission, a failing or full disk, any failed system call) the control
 // closes its connection, so that the next call opens the file afresh, in the state it is in then,
 // rather than go on from what SQLite kept of it; the recordset stays. Every Refresh and every
-// write opens the file afresh (see open_afresh).
+// write opens the file afresh (see close_connection).
 //
 // The control's connection uses the rollback journal: a file that another program put in WAL
 // mode goes back to it as the control opens it, unless that program still has it open. So no
@@ -287,12 +287,15 @@ class DataControl {
   // The identity of the file a connection has open (false with the cause when the system cannot
   // tell it).
   bool opened_file(sqlite3* db, FileId& id);
-  // A read of the record source and a write start on a connection opened for them, which reads
-  // what the file holds: SQLite trusts what an open connection read of a file while a counter of
-  // the file's writes stays the same, and another library copied over this one may have been
-  // written as often. A connection that SQLite opened for reading only, because the file refused
-  // writing then, goes too. The recordset stays.
-  void open_afresh();
+  // Closes the connection, so that the next call opens the file afresh; the recordset stays.
+  // Every read of the file and every write starts so (Snapshot::Keep): SQLite trusts what an open
+  // connection read of a file while a counter of the file's writes stays the same, and another
+  // library copied over this one may have been written as often; a connection that SQLite opened
+  // for reading only, because the file refused writing then, goes too. After a failure of the
+  // file the recordset is no longer taken for what the file holds until the next Refresh
+  // (Snapshot::Distrust: snapshot_valid() is false).
+  enum class Snapshot { Keep, Distrust };
+  void close_connection(Snapshot snapshot);
   // The steps of create_database. The database, whole, in the new file `file`.
   bool build_database(const std::string& file, const std::string& script);
   // The new file `temp` of the folder `dir` under the name `base` where no file is.
@@ -308,9 +311,8 @@ class DataControl {
   bool create_in_empty_file(const std::string& name, const FileId& empty, const std::string& script);
   // The connection just opened goes back to the rollback journal (see the class comment).
   bool use_rollback_journal();
-  // Closes the connection and forgets the recordset; drop_connection keeps the recordset.
+  // Closes the connection and forgets the recordset.
   void close();
-  void drop_connection();
   bool fail(DataError e, std::string text, int system_error = 0);
   // A failed SQLite call, rc its extended result code: a cause of the file or its disk (a lock
   // held by another connection, a read-only or damaged file, a failing or full disk, a file
