@@ -1420,6 +1420,18 @@ TEST_F(LibraryTest, EachFailureIsToldByItsCauseAndLeavesTheFileAlone) {
        {"il file non è una libreria di schemi" + not_read}, After::Untouched, Then::Nothing, board_kept},
       {"a library read while it refused writing, marked by the reduction pass", read_while_refusing, {},
        reduction, {" problema contiguita "}, After::Marked},
+      {"another program's layout of a record the reduction pass marks, the pass going on to the next",
+       [&] {
+         other_program("UPDATE schema SET kenvari = '10,0002;' WHERE progressivo = 5");
+         s.rt.on_message = [&](const std::string&) {
+           s.rt.on_message = nullptr;
+           other_program("UPDATE schema SET kenvari = '10,0001;' WHERE progressivo = 5");
+         };
+       },
+       {}, reduction,
+       {" problema contiguita ", changed_record + ": la modifica non è stata registrata (" + file + ")",
+        " problema contiguita "},
+       After::Marked},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
