@@ -231,6 +231,19 @@ struct ExclusiveLock {
     if (held) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
   }
+  // Opens `file` and begins the transaction, waiting busy_ms at most for another program's lock,
+  // its journal in memory or on the disk: SQLite's result code.
+  int take(const std::string& file, int busy_ms, bool journal_in_memory) {
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, sqlite_disk());
+    if (rc != SQLITE_OK) return db ? sqlite3_extended_errcode(db) : rc;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busy_ms);
+    const std::string begin =
+        std::string(journal_in_memory ? "PRAGMA journal_mode=MEMORY;" : "") + "BEGIN EXCLUSIVE";
+    rc = sqlite3_exec(db, begin.c_str(), nullptr, nullptr, nullptr);
+    held = rc == SQLITE_OK;
+    return held ? SQLITE_OK : sqlite3_extended_errcode(db);
+  }
 };
 
 namespace {
@@ -285,6 +298,12 @@ bool holds_nothing(sqlite3* db, int fd) {
   return true;
 }
 
+// Removes the file `name` of the folder `dir` and its journal.
+void remove_with_journal(int dir, const std::string& name) {
+  for (const std::string& file : {name + "-journal", name})
+    (void)disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir, file.c_str(), 0); });
+}
+
 // Removes, beside `base` in the folder `dir` (named `folder`), the files under the control's
 // temporary names that are provably dead leftovers of its own creation: nobody holds them
 // (visit_unheld_temps), they may be ours by their bytes, and once taken in an exclusive
@@ -296,15 +315,9 @@ void remove_own_leftovers(int dir, const std::filesystem::path& folder, const st
   visit_unheld_temps(dir, base, [&](int fd, const std::string& name) {
     if (!may_be_own_leftover(fd)) return;
     ExclusiveLock lock;
-    if (sqlite3_open_v2((folder / name).c_str(), &lock.db, SQLITE_OPEN_READWRITE, sqlite_disk()) !=
-        SQLITE_OK)
-      return;
-    lock.held = sqlite3_exec(lock.db, "PRAGMA journal_mode=MEMORY; BEGIN EXCLUSIVE", nullptr, nullptr,
-                             nullptr) == SQLITE_OK;
-    if (!lock.held || !holds_nothing(lock.db, fd) || !names_open_file(dir, name, fd))
-      return;
-    for (const std::string& leftover : {name + "-journal", name})
-      (void)disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir, leftover.c_str(), 0); });
+    if (lock.take((folder / name).string(), 0, true) == SQLITE_OK && holds_nothing(lock.db, fd) &&
+        names_open_file(dir, name, fd))
+      remove_with_journal(dir, name);
   });
 }
 
@@ -327,9 +340,8 @@ class NewFile {
  public:
   NewFile(int dir, const std::string& base) : dir_(dir), fd_(create_locked_temp(dir, base, name_)) {}
   ~NewFile() {
-    if (placed_ || fd_.get() < 0 || !names_open_file(dir_, name_, fd_.get())) return;
-    for (const std::string& name : {name_ + "-journal", name_})
-      (void)disk_call(DiskCall::Unlink, [&] { return ::unlinkat(dir_, name.c_str(), 0); });
+    if (!placed_ && fd_.get() >= 0 && names_open_file(dir_, name_, fd_.get()))
+      remove_with_journal(dir_, name_);
   }
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
@@ -1147,18 +1159,8 @@ bool DataControl::put_new_file(int dir, const std::string& temp, const std::stri
 // memory, since a journal of this file on the disk would stand beside the new library once the
 // names are exchanged. The player may not write the file: it is not replaced either.
 bool DataControl::lock_empty_file(const std::string& name, ExclusiveLock& lock, bool journal_in_memory) {
-  int rc = sqlite3_open_v2(name.c_str(), &lock.db, SQLITE_OPEN_READWRITE, sqlite_disk());
-  if (rc == SQLITE_OK) {
-    sqlite3_extended_result_codes(lock.db, 1);
-    sqlite3_busy_timeout(lock.db, busy_timeout_ms_);
-    const std::string begin =
-        std::string(journal_in_memory ? "PRAGMA journal_mode=MEMORY;" : "") + "BEGIN EXCLUSIVE";
-    rc = sqlite3_exec(lock.db, begin.c_str(), nullptr, nullptr, nullptr);
-    lock.held = rc == SQLITE_OK;
-  }
-  if (rc != SQLITE_OK)
-    return fail_sqlite(lock.db ? sqlite3_extended_errcode(lock.db) : rc, DataError::WriteFailed,
-                       creation_failure());
+  if (const int rc = lock.take(name, busy_timeout_ms_, journal_in_memory); rc != SQLITE_OK)
+    return fail_sqlite(rc, DataError::WriteFailed, creation_failure());
   if (sqlite3_db_readonly(lock.db, "main") == 1)
     return fail(DataError::ReadOnly, creation_failure() + ": il file è protetto da scrittura");
   return true;
